@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/Nutrients.h"
+
+#include <cstdint>
+#include <string>
+
+// Food numbers: 0..960 built-in, 961..1960 no food, FIRST_USER_FOOD + k personal entry k.
+inline constexpr std::uint16_t BUILTIN_FOOD_COUNT = 961;
+inline constexpr std::uint16_t FIRST_USER_FOOD = 1961;
+inline constexpr std::uint16_t DELETED_FOOD_NUMBER = 9999;
+
+// One food entry of a meal: a food number and the servings eaten.
+class CFood
+{
+public:
+    CFood() = default;
+    CFood(std::uint16_t nFood, float fServings) : m_nFood(nFood), m_fServings(fServings) {}
+    virtual ~CFood() = default;
+
+    std::uint16_t m_nFood = 0;
+    float m_fServings = 1.0f;
+
+    // "n;name (portion)" of a food number, or one of the two substitute texts.
+    static std::string GetFoodName(std::uint16_t nFood);
+    // The amounts of one serving (a deleted personal food: weight 1, all else 0).
+    static CNutrients GetServingNutrients(std::uint16_t nFood);
+    // GetServingNutrients scaled by the servings, each amount truncated toward zero.
+    static CNutrients GetNutrients(std::uint16_t nFood, float fServings);
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The eight nutrients, in the order every table, record and loop of the program uses.
+enum Nutrient : int {
+    nutWeight = 0,
+    nutEnergy,
+    nutProtein,
+    nutCarbohydrate,
+    nutFat,
+    nutVitaminA,
+    nutCalcium,
+    nutIron,
+};
+inline constexpr int NUTRIENT_COUNT = 8;
+
+// String ids of the nutrient vocabulary: id = base + nutrient index.
+inline constexpr std::uint16_t IDS_NUTRIENT_NAME = 800;
+inline constexpr std::uint16_t IDS_NUTRIENT_SHORT_NAME = 850;
+inline constexpr std::uint16_t IDS_NUTRIENT_UNIT = 900;
+inline constexpr std::uint16_t IDS_NUTRIENT_SHORT_UNIT = 950;
+// Grid column headings 750..755: "Information", "Food Item", "Meal Total", "Day Total", "% RDA", "Unit".
+inline constexpr std::uint16_t IDS_GRID_HEADING = 750;
+
+// Eight signed 32-bit amounts (grams, kcal, retinol equivalents, milligrams) of some amount of food.
+// A value type: every operation that makes a new record returns it by value.
+class CNutrients
+{
+public:
+    CNutrients() = default;
+    virtual ~CNutrients() = default;
+    CNutrients(const CNutrients&) = default;
+    CNutrients& operator=(const CNutrients&) = default;
+
+    CNutrients& operator+=(const CNutrients& other); // wrap-around addition per amount
+    CNutrients& operator-=(const CNutrients& other);
+    CNutrients operator/(std::uint16_t count) const; // count > 0; truncates toward zero
+    CNutrients& operator*=(float factor);           // exact product, truncated toward zero
+    CNutrients& SetAll(std::int16_t value);
+
+    std::uint16_t FatPercent() const;          // 0..100 percent of calories from fat
+    std::uint16_t ProteinPercent() const;      // percent of calories from protein
+    std::int16_t CarbohydratePercent() const;  // 100 - protein - fat
+
+    bool operator==(const CNutrients& other) const { return m_lAmount == other.m_lAmount; }
+
+    std::array<std::int32_t, NUTRIENT_COUNT> m_lAmount{};
+};
+
+// Recommended amounts for one day; age in years, weight in pounds, activity 1..10, pregnant/lactating 0 or 1.
+CNutrients CalcRecommended(std::int16_t age, std::int16_t weight, std::int16_t activity, std::int16_t pregnant,
+                           std::int16_t lactating);
+
+// Pounds to kilograms as a 32-bit float (130 gives 58.96696).
+float PoundsToKilograms(std::uint16_t pounds);
+
+// The program-wide fat-warning threshold, percent of calories from fat (0 until a diet view sets it).
+void SetFatWarning(std::int16_t percent);
+std::int16_t GetFatWarning();
