@@ -1,0 +1,199 @@
+#include "view/FoodSearch.h"
+
+#include "core/Food.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A stand-in for the food table: food n has the text "n;<name n>".
+struct SFakeFoods
+{
+    std::vector<std::string> names = std::vector<std::string>(BUILTIN_FOOD_COUNT, "Filler food (1 cup)");
+    std::string Text(std::uint16_t n) const { return std::to_string(n) + ";" + names[n]; }
+};
+
+struct SSearchRun
+{
+    SFoodSearchResult result;
+    std::vector<std::string> added;
+};
+
+SSearchRun Search(const SFakeFoods& foods, std::string_view pattern, std::vector<std::string> personal = {},
+                  bool bPersonalOpen = true, std::size_t capacity = 100000)
+{
+    SSearchRun run;
+    std::size_t next = 0;
+    std::function<std::optional<std::string>()> nextName;
+    if (bPersonalOpen) {
+        nextName = [&]() -> std::optional<std::string> {
+            if (next >= personal.size()) {
+                return std::nullopt;
+            }
+            return personal[next++];
+        };
+    }
+    run.result = RunFoodSearch(
+        pattern, [&](std::uint16_t n) { return foods.Text(n); }, nextName,
+        [&](const std::string& text) {
+            if (run.added.size() >= capacity) {
+                return false;
+            }
+            run.added.push_back(text);
+            return true;
+        });
+    return run;
+}
+
+TEST(FoodSearchText, LowerCaseMapping)
+{
+    struct SCase
+    {
+        const char* in;
+        const char* out;
+    };
+    const SCase cases[] = {
+        {"Eggs, COOKED", "eggs, cooked"},
+        {"100% Natural (1 OZ)", "100% natural (1 oz)"},
+        {"\xC3\x89PINARDS \xC3\x97 \xC3\x9E",
+         "\xC3\xA9pinards \xC3\x97 \xC3\xBE"}, // E acute, times sign kept, thorn
+        {"\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8", "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF"},
+        {"\xC3", "\xC3"}, // a lone lead byte at the end stays
+        {"\xC3"
+         "A",
+         "\xC3"
+         "a"},                          // a lead byte without its trail byte stays, the letter still lowers
+        {"caf\xC3\xA9", "caf\xC3\xA9"}, // small letters unchanged
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(SearchLower(c.in), c.out) << c.in;
+    }
+}
+
+TEST(FoodSearchText, CandidateBlanksTheNumberArea)
+{
+    EXPECT_EQ(SearchCandidate("164;Eggs, cooked, fried (1 egg)"), "    eggs, cooked, fried (1 egg)");
+    EXPECT_EQ(SearchCandidate("0;A;B"), "  a;b"); // only the first ";" ends the number
+    EXPECT_EQ(SearchCandidate("No number"), "no number");
+    EXPECT_TRUE(SearchMatches("", "anything"));
+    EXPECT_TRUE(SearchMatches("", ""));
+    EXPECT_FALSE(SearchMatches("164", SearchCandidate("164;Eggs")));
+}
+
+TEST(FoodSearchText, FoodNumberAtTheStart)
+{
+    struct SCase
+    {
+        const char* text;
+        std::uint16_t number;
+    };
+    const SCase cases[] = {
+        {"164;Eggs", 164},
+        {"0;100% Natural cereal (1 oz)", 0},
+        {"1961;Apple pie", 1961},
+        {" \t 42;x", 42},
+        {"9999;Name missing from database!", 9999},
+        {";no digits", 0},
+        {"65537;wraps", 1},
+        {"-30809;negative", 34727},
+        {"+7;plus", 7},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(ParseFoodNumber(c.text), c.number) << c.text;
+    }
+    EXPECT_EQ(PersonalFoodText(0, "Apple pie (1 slice)"), "1961;Apple pie (1 slice)");
+    EXPECT_EQ(ParseFoodNumber(PersonalFoodText(999, "x")), 2960);
+}
+
+class FoodSearchRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        foods.names[0] = "100% Natural cereal (1 oz)";
+        foods.names[5] = "Cheerios cereal (1 oz)";
+        foods.names[164] = "Eggs, cooked, fried (1 egg)";
+        foods.names[300] = "Cola (12 fl oz)";
+        foods.names[960] = "Last FOOD (1 ea)";
+    }
+    SFakeFoods foods;
+};
+
+TEST_F(FoodSearchRun, EmptyPatternListsEverythingInOrder)
+{
+    const SSearchRun run = Search(foods, "", {"Apple pie (1 slice)", "", "Soup (1 bowl)"});
+    ASSERT_EQ(run.result.nHits, BUILTIN_FOOD_COUNT + 3);
+    EXPECT_FALSE(run.result.bListFull);
+    EXPECT_EQ(run.added.front(), "0;100% Natural cereal (1 oz)");
+    EXPECT_EQ(run.added[960], "960;Last FOOD (1 ea)");
+    EXPECT_EQ(run.added[961], "1961;Apple pie (1 slice)");
+    EXPECT_EQ(run.added[962], "1962;"); // a blank line is an entry with an empty name
+    EXPECT_EQ(run.added.back(), "1963;Soup (1 bowl)");
+}
+
+TEST_F(FoodSearchRun, PatternCases)
+{
+    struct SCase
+    {
+        const char* pattern;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> personal = {"Oat bar (1 OZ)", "Tea (8 fl oz)", "Eggnog"};
+    const SCase cases[] = {
+        // Upper and lower case do not matter; the texts stay as written.
+        {"EGG", {"164;Eggs, cooked, fried (1 egg)", "1963;Eggnog"}},
+        {"1 oz", {"0;100% Natural cereal (1 oz)", "5;Cheerios cereal (1 oz)", "1961;Oat bar (1 OZ)"}},
+        // Digits match the name and portion, never the blanked number.
+        {"164", {}},
+        {"12 fl", {"300;Cola (12 fl oz)"}},
+        {"100%", {"0;100% Natural cereal (1 oz)"}},
+        {"last food", {"960;Last FOOD (1 ea)"}},
+        // Untouched starting text of the field finds nothing.
+        {"Enter text to be searched", {}},
+    };
+    for (const SCase& c : cases) {
+        const SSearchRun run = Search(foods, c.pattern, personal);
+        EXPECT_EQ(run.added, c.expected) << c.pattern;
+        EXPECT_EQ(run.result.nHits, static_cast<int>(c.expected.size())) << c.pattern;
+    }
+}
+
+TEST_F(FoodSearchRun, LeadingBlankMatchesTheNumberAreaOfBuiltinFoodsOnly)
+{
+    // Every built-in text has at least one blank where its number was; personal names have none there.
+    const SSearchRun run = Search(foods, " ", {"Nospace"});
+    EXPECT_EQ(run.result.nHits, BUILTIN_FOOD_COUNT);
+    EXPECT_EQ(Search(foods, "Nospace", {"Nospace"}).result.nHits, 1);
+    // Food 0 becomes two blanks before its name "100% ...", so two blanks and a digit find it alone.
+    EXPECT_EQ(Search(foods, "  1", {}).added, (std::vector<std::string>{"0;100% Natural cereal (1 oz)"}));
+}
+
+TEST_F(FoodSearchRun, PersonalNumbersCountEveryLine)
+{
+    const SSearchRun run = Search(foods, "pie", {"Soup", "", "Apple pie", "Stew", "Cherry PIE"});
+    EXPECT_EQ(run.added, (std::vector<std::string>{"1963;Apple pie", "1965;Cherry PIE"}));
+}
+
+TEST_F(FoodSearchRun, WithoutPersonalFileOnlyBuiltinFoods)
+{
+    const SSearchRun run = Search(foods, "", {"Apple pie"}, false);
+    EXPECT_EQ(run.result.nHits, BUILTIN_FOOD_COUNT);
+    EXPECT_EQ(run.added.back(), "960;Last FOOD (1 ea)");
+}
+
+TEST_F(FoodSearchRun, FullListEndsTheSearch)
+{
+    const SSearchRun builtinFull = Search(foods, "", {"Apple pie"}, true, 10);
+    EXPECT_TRUE(builtinFull.result.bListFull);
+    EXPECT_EQ(builtinFull.added.size(), 10u);
+    EXPECT_EQ(builtinFull.result.nHits, 10);
+
+    const SSearchRun personalFull = Search(foods, "", {"A", "B", "C"}, true, BUILTIN_FOOD_COUNT + 1);
+    EXPECT_TRUE(personalFull.result.bListFull);
+    EXPECT_EQ(personalFull.added.back(), "1961;A");
+}
+
+} // namespace
