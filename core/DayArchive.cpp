@@ -1,0 +1,461 @@
+#include "core/DayArchive.h"
+
+#include "core/FileError.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <random>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint16_t NEW_CLASS_TAG = 0xFFFF;
+constexpr std::uint16_t CLASS_TAG = 0x8000;
+constexpr std::uint16_t NULL_TAG = 0x0000;
+// The index counter of one file may not exceed this; index 0 is the null entry.
+constexpr std::uint32_t MAX_MAP_COUNT = 0x7FFE;
+constexpr std::uint16_t MAX_CLASS_NAME = 64;
+constexpr char FOOD_CLASS_NAME[] = "CFood";
+constexpr std::uint16_t FOOD_CLASS_NAME_LENGTH = sizeof(FOOD_CLASS_NAME) - 1;
+constexpr std::uint16_t FOOD_SCHEMA = 0;
+constexpr std::size_t FILE_BUFFER_SIZE = 512;
+
+[[noreturn]] void Fail(ArchiveCause cause)
+{
+    throw CFileError::Archive(cause);
+}
+
+[[noreturn]] void FailErrno(int nErrno, FileOperation operation)
+{
+    throw CFileError::FromErrno(nErrno, operation);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Writing
+
+class CStoreArchive
+{
+public:
+    explicit CStoreArchive(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+    void WriteDay(const CDayMeals& meals)
+    {
+        for (const CMeal& meal : meals) {
+            // A meal cannot outgrow its count word without also breaking the entry limit, checked below.
+            WriteWord(static_cast<std::uint16_t>(std::min(meal.GetSize(), 0xFFFF)));
+            for (int i = 0; i < meal.GetSize(); ++i)
+                WriteFood(*meal.GetAt(i));
+        }
+    }
+
+private:
+    void WriteFood(const CFood& food)
+    {
+        // Every entry is a distinct object, so no back-reference tag is ever written.
+        if (m_nFoodClass == 0) {
+            WriteWord(NEW_CLASS_TAG);
+            WriteWord(FOOD_SCHEMA);
+            WriteWord(FOOD_CLASS_NAME_LENGTH);
+            m_out.insert(m_out.end(), FOOD_CLASS_NAME, FOOD_CLASS_NAME + FOOD_CLASS_NAME_LENGTH);
+            m_nFoodClass = NextIndex();
+        } else {
+            WriteWord(static_cast<std::uint16_t>(CLASS_TAG + m_nFoodClass));
+        }
+        NextIndex();
+        WriteWord(food.m_nFood);
+        std::uint32_t bits = 0;
+        static_assert(sizeof(bits) == sizeof(food.m_fServings));
+        std::memcpy(&bits, &food.m_fServings, sizeof(bits));
+        WriteWord(static_cast<std::uint16_t>(bits & 0xFFFF));
+        WriteWord(static_cast<std::uint16_t>(bits >> 16));
+    }
+
+    std::uint32_t NextIndex()
+    {
+        if (m_nMapCount + 1 > MAX_MAP_COUNT)
+            Fail(ArchiveCause::BadIndex);
+        return m_nMapCount++;
+    }
+
+    void WriteWord(std::uint16_t w)
+    {
+        m_out.push_back(static_cast<std::uint8_t>(w & 0xFF));
+        m_out.push_back(static_cast<std::uint8_t>(w >> 8));
+    }
+
+    std::vector<std::uint8_t>& m_out;
+    std::uint32_t m_nMapCount = 1;
+    std::uint32_t m_nFoodClass = 0;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Reading
+
+// Hands the reader its bytes a window at a time.
+class CByteSource
+{
+public:
+    virtual ~CByteSource() = default;
+    // The next window of bytes, or an empty span at the end. The window stays valid until the next call.
+    virtual std::span<const std::uint8_t> Next() = 0;
+};
+
+class CMemorySource : public CByteSource
+{
+public:
+    explicit CMemorySource(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    std::span<const std::uint8_t> Next() override { return std::exchange(m_bytes, {}); }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+};
+
+// Owns a file descriptor and closes it.
+class CFileHandle
+{
+public:
+    explicit CFileHandle(int fd = -1) : m_fd(fd) {}
+    CFileHandle(CFileHandle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    CFileHandle& operator=(CFileHandle&& other) noexcept
+    {
+        if (this != &other) {
+            Close();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+    ~CFileHandle()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    int Get() const { return m_fd; }
+    // Closes now and reports the system's verdict; 0 or an errno value.
+    int Close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        if (fd >= 0 && ::close(fd) != 0)
+            return errno;
+        return 0;
+    }
+
+private:
+    int m_fd;
+};
+
+class CFileSource : public CByteSource
+{
+public:
+    explicit CFileSource(int fd) : m_fd(fd) {}
+
+    std::span<const std::uint8_t> Next() override
+    {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            if (n >= 0)
+                return {m_buffer.data(), static_cast<std::size_t>(n)};
+            if (errno != EINTR)
+                FailErrno(errno, FileOperation::Reading);
+        }
+    }
+
+private:
+    int m_fd;
+    std::array<std::uint8_t, FILE_BUFFER_SIZE> m_buffer{};
+};
+
+class CLoadArchive
+{
+public:
+    explicit CLoadArchive(CByteSource& source) : m_source(source) {}
+
+    CDayMeals ReadDay()
+    {
+        CDayMeals meals;
+        for (CMeal& meal : meals) {
+            // No room is set aside for the count: it is only a promise until the entries have been read.
+            const std::uint16_t count = ReadWord();
+            for (std::uint32_t i = 0; i < count; ++i)
+                meal.Add(ReadFood());
+        }
+        return meals;
+    }
+
+private:
+    std::unique_ptr<CFood> ReadFood()
+    {
+        const std::uint16_t tag = ReadWord();
+        if (tag == NEW_CLASS_TAG) {
+            if (m_nMapCount > MAX_MAP_COUNT)
+                Fail(ArchiveCause::BadIndex);
+            const std::uint16_t schema = ReadWord();
+            const std::uint16_t length = ReadWord();
+            if (length >= MAX_CLASS_NAME)
+                Fail(ArchiveCause::BadClass);
+            std::array<char, MAX_CLASS_NAME> name{};
+            if (!ReadBytes(name.data(), length))
+                Fail(ArchiveCause::BadClass);
+            if (length != FOOD_CLASS_NAME_LENGTH || std::memcmp(name.data(), FOOD_CLASS_NAME, length) != 0)
+                Fail(ArchiveCause::BadClass);
+            if (schema != FOOD_SCHEMA)
+                Fail(ArchiveCause::BadSchema);
+            m_classIndices.push_back(m_nMapCount++);
+        } else if (tag != NULL_TAG && (tag & CLASS_TAG) != 0) {
+            const std::uint32_t k = tag & ~CLASS_TAG;
+            if (!std::binary_search(m_classIndices.begin(), m_classIndices.end(), k))
+                Fail(ArchiveCause::BadIndex);
+        } else {
+            // A null entry or a second reference to an object read before: no day file holds either.
+            Fail(ArchiveCause::BadIndex);
+        }
+        auto food = std::make_unique<CFood>();
+        ++m_nMapCount;
+        food->m_nFood = ReadWord();
+        const std::uint32_t bits = ReadWord() | (static_cast<std::uint32_t>(ReadWord()) << 16);
+        std::memcpy(&food->m_fServings, &bits, sizeof(bits));
+        return food;
+    }
+
+    std::uint16_t ReadWord()
+    {
+        if (m_end - m_cur >= 2) {
+            const auto w = static_cast<std::uint16_t>(m_cur[0] | (m_cur[1] << 8));
+            m_cur += 2;
+            return w;
+        }
+        std::uint8_t b[2];
+        if (!ReadBytes(b, 2))
+            Fail(ArchiveCause::EndOfFile);
+        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    }
+
+    // Copies n bytes, refilling across windows; false when the bytes end first.
+    bool ReadBytes(void* dst, std::size_t n)
+    {
+        auto* out = static_cast<std::uint8_t*>(dst);
+        while (n > 0) {
+            if (m_cur == m_end && !Refill())
+                return false;
+            const std::size_t chunk = std::min(n, static_cast<std::size_t>(m_end - m_cur));
+            std::memcpy(out, m_cur, chunk);
+            out += chunk;
+            m_cur += chunk;
+            n -= chunk;
+        }
+        return true;
+    }
+
+    bool Refill()
+    {
+        if (m_bAtEnd)
+            return false;
+        const std::span<const std::uint8_t> window = m_source.Next();
+        if (window.empty()) {
+            m_bAtEnd = true;
+            return false;
+        }
+        m_cur = window.data();
+        m_end = window.data() + window.size();
+        return true;
+    }
+
+    CByteSource& m_source;
+    const std::uint8_t* m_cur = nullptr;
+    const std::uint8_t* m_end = nullptr;
+    bool m_bAtEnd = false;
+    // Next index to give out; index 0 stands for the null entry.
+    std::uint32_t m_nMapCount = 1;
+    // Indices that name a class, ascending.
+    std::vector<std::uint32_t> m_classIndices;
+};
+
+// Opens path for reading and checks that it is a plain file; throws the mapped error.
+CFileHandle OpenForReading(const std::string& path)
+{
+    // Not blocking keeps a named pipe from stalling the open; it has no effect on a plain file.
+    CFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0)
+        FailErrno(errno, FileOperation::Reading);
+    struct stat st
+    {
+    };
+    if (::fstat(file.Get(), &st) != 0)
+        FailErrno(errno, FileOperation::Reading);
+    if (S_ISDIR(st.st_mode))
+        FailErrno(EISDIR, FileOperation::Reading);
+    if (!S_ISREG(st.st_mode))
+        FailErrno(EINVAL, FileOperation::Reading);
+    return file;
+}
+
+CDayMeals ReadOpenFile(const CFileHandle& file)
+{
+    CFileSource source(file.Get());
+    CLoadArchive archive(source);
+    return archive.ReadDay();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Replacing a file
+
+// "dir/.name.1a2b3c4d.tmp" beside the target; the name part is kept short so the result stays a legal name.
+std::string TemporaryName(const std::filesystem::path& target, std::uint32_t nonce)
+{
+    std::string base = target.filename().string().substr(0, 40);
+    static const char HEX[] = "0123456789abcdef";
+    std::string suffix(8, '0');
+    for (int i = 7; i >= 0; --i, nonce >>= 4)
+        suffix[static_cast<std::size_t>(i)] = HEX[nonce & 0xF];
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    return (dir / ("." + base + "." + suffix + ".tmp")).string();
+}
+
+// Where a save to path really goes: through a symbolic link to the file it names.
+std::string SaveTarget(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path real = std::filesystem::canonical(path, ec);
+        if (!ec)
+            return real.string();
+    }
+    return path;
+}
+
+void WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            FailErrno(errno, FileOperation::Writing);
+        }
+        if (n == 0)
+            FailErrno(ENOSPC, FileOperation::Writing);
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+}
+
+void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const std::string target = SaveTarget(path);
+
+    // Keep the mode of the file being replaced, and keep a read-only file read-only rather than renaming
+    // over it.
+    bool bExists = false;
+    mode_t mode = 0666;
+    struct stat st
+    {
+    };
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            FailErrno(EISDIR, FileOperation::Writing);
+        if (!S_ISREG(st.st_mode))
+            FailErrno(EINVAL, FileOperation::Writing);
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+            FailErrno(errno, FileOperation::Writing);
+        bExists = true;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        FailErrno(errno, FileOperation::Writing);
+    }
+
+    std::random_device random;
+    std::string temp;
+    CFileHandle file;
+    for (int attempt = 0; attempt < 100 && file.Get() < 0; ++attempt) {
+        temp = TemporaryName(target, static_cast<std::uint32_t>(random()));
+        // A new file gets 0666 less the umask, as any file the program creates.
+        file = CFileHandle(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (file.Get() < 0 && errno != EEXIST)
+            FailErrno(errno, FileOperation::Writing);
+    }
+    if (file.Get() < 0)
+        FailErrno(EEXIST, FileOperation::Writing);
+
+    try {
+        if (bExists)
+            (void)::fchmod(file.Get(), mode); // the new file is ours, so this only fails on odd file systems
+        WriteAll(file.Get(), bytes);
+        if (::fsync(file.Get()) != 0)
+            FailErrno(errno, FileOperation::Writing);
+        if (const int err = file.Close(); err != 0)
+            FailErrno(err, FileOperation::Writing);
+        if (::rename(temp.c_str(), target.c_str()) != 0)
+            FailErrno(errno, FileOperation::Writing);
+    } catch (...) {
+        file.Close();
+        ::unlink(temp.c_str());
+        throw;
+    }
+
+    // Make the rename itself durable; the file is already complete, so a failure here loses nothing.
+    const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+    const std::string dir = parent.empty() ? "." : parent.string();
+    CFileHandle dirHandle(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirHandle.Get() >= 0)
+        (void)::fsync(dirHandle.Get());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeDay(const CDayMeals& meals)
+{
+    std::size_t nEntries = 0;
+    for (const CMeal& meal : meals)
+        nEntries += static_cast<std::size_t>(meal.GetSize());
+    std::vector<std::uint8_t> bytes;
+    // Counts, entries of 8 bytes, and the class description of the first one.
+    bytes.reserve(2 * MEAL_COUNT + 8 * std::min<std::size_t>(nEntries, MAX_DAY_ENTRIES + 1) + 9);
+    CStoreArchive archive(bytes);
+    archive.WriteDay(meals);
+    return bytes;
+}
+
+CDayMeals DecodeDay(std::span<const std::uint8_t> bytes)
+{
+    CMemorySource source(bytes);
+    CLoadArchive archive(source);
+    return archive.ReadDay();
+}
+
+CDayMeals ReadDayFile(const std::string& path)
+{
+    const CFileHandle file = OpenForReading(path);
+    return ReadOpenFile(file);
+}
+
+std::optional<CDayMeals> ReadDayFileIfPresent(const std::string& path)
+{
+    std::optional<CFileHandle> file;
+    try {
+        file.emplace(OpenForReading(path));
+    } catch (const CFileError&) {
+        return std::nullopt;
+    }
+    return ReadOpenFile(*file);
+}
+
+void WriteDayFile(const std::string& path, const CDayMeals& meals)
+{
+    // Encoding first means a day over the entry limit fails before the disk is touched.
+    const std::vector<std::uint8_t> bytes = EncodeDay(meals);
+    ReplaceFile(path, bytes);
+}

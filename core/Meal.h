@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Food.h"
+#include "core/Nutrients.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Meals of a day, 0 "BREAKFAST" to 5 "SNACK - Evening".
+inline constexpr int MEAL_COUNT = 6;
+
+// One meal: an ordered list of food entries that the meal owns.
+class CMeal
+{
+public:
+    CMeal() = default;
+    CMeal(CMeal&&) noexcept = default;
+    CMeal& operator=(CMeal&&) noexcept = default;
+    CMeal(const CMeal&) = delete;
+    CMeal& operator=(const CMeal&) = delete;
+    ~CMeal() = default;
+
+    // Number of entries.
+    int GetSize() const { return static_cast<int>(m_entries.size()); }
+    // Entry i, still owned by the meal; nullptr when i is out of range.
+    CFood* GetAt(int i) const
+    {
+        return i >= 0 && i < GetSize() ? m_entries[static_cast<std::size_t>(i)].get() : nullptr;
+    }
+    // Appends an entry at the end and takes ownership; returns its index (-1, nothing added, for a null
+    // entry).
+    int Add(std::unique_ptr<CFood> food)
+    {
+        if (!food)
+            return -1;
+        m_entries.push_back(std::move(food));
+        return GetSize() - 1;
+    }
+    // Removes entry i and destroys it; the entries behind it move up. Out of range: nothing happens.
+    void RemoveAt(int i)
+    {
+        if (i >= 0 && i < GetSize())
+            m_entries.erase(m_entries.begin() + i);
+    }
+    // Removes and destroys every entry.
+    void RemoveAll() { m_entries.clear(); }
+
+    // Zeros plus each entry's CFood::GetNutrients, in list order.
+    CNutrients GetTotal() const;
+
+private:
+    std::vector<std::unique_ptr<CFood>> m_entries;
+};
+
+// The six meals of a day, indexed by meal number.
+using CDayMeals = std::array<CMeal, MEAL_COUNT>;
+
+// Zeros plus the six meal totals in meal order.
+CNutrients GetDayTotal(const CDayMeals& meals);
