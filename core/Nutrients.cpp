@@ -1,0 +1,127 @@
+#include "core/Nutrients.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// Signed 32-bit addition that wraps like the hardware does, without signed-overflow undefined behaviour.
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+std::int32_t WrapSub(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+std::int16_t g_nFatWarning = 0;
+
+} // namespace
+
+CNutrients& CNutrients::operator+=(const CNutrients& other)
+{
+    for (int i = 0; i < NUTRIENT_COUNT; ++i)
+        m_lAmount[i] = WrapAdd(m_lAmount[i], other.m_lAmount[i]);
+    return *this;
+}
+
+CNutrients& CNutrients::operator-=(const CNutrients& other)
+{
+    for (int i = 0; i < NUTRIENT_COUNT; ++i)
+        m_lAmount[i] = WrapSub(m_lAmount[i], other.m_lAmount[i]);
+    return *this;
+}
+
+CNutrients CNutrients::operator/(std::uint16_t count) const
+{
+    CNutrients result;
+    // An average over no days has nothing in it; a division by zero would bring the program down.
+    if (count == 0)
+        return result;
+    for (int i = 0; i < NUTRIENT_COUNT; ++i)
+        result.m_lAmount[i] = m_lAmount[i] / static_cast<std::int32_t>(count);
+    return result;
+}
+
+CNutrients& CNutrients::operator*=(float factor)
+{
+    for (int i = 0; i < NUTRIENT_COUNT; ++i) {
+        // A double holds the product of a float (24-bit mantissa) and a 32-bit integer exactly, so the
+        // truncation sees the true product, never a rounded one.
+        const double product = std::trunc(static_cast<double>(factor) * static_cast<double>(m_lAmount[i]));
+        // Out-of-range or NaN products (a damaged servings value) saturate instead of invoking undefined
+        // behaviour in the conversion.
+        if (std::isnan(product))
+            m_lAmount[i] = 0;
+        else if (product >= 2147483647.0)
+            m_lAmount[i] = std::numeric_limits<std::int32_t>::max();
+        else if (product <= -2147483648.0)
+            m_lAmount[i] = std::numeric_limits<std::int32_t>::min();
+        else
+            m_lAmount[i] = static_cast<std::int32_t>(product);
+    }
+    return *this;
+}
+
+CNutrients& CNutrients::SetAll(std::int16_t value)
+{
+    m_lAmount.fill(value);
+    return *this;
+}
+
+std::uint16_t CNutrients::FatPercent() const
+{
+    const std::int32_t fat = m_lAmount[nutFat];
+    if (fat == 0)
+        return 0;
+    if (m_lAmount[nutProtein] == 0 && m_lAmount[nutCarbohydrate] == 0)
+        return 100;
+    const std::int32_t energy = m_lAmount[nutEnergy];
+    if (energy == 0)
+        return 99;
+    // 64-bit so that an absurd fat amount cannot overflow into a small or negative share.
+    const std::int64_t q = static_cast<std::int64_t>(fat) * 900 / energy;
+    if (q < 0)
+        return 0;
+    return q < 100 ? static_cast<std::uint16_t>(q) : 99;
+}
+
+std::uint16_t CNutrients::ProteinPercent() const
+{
+    const std::int64_t fatPercent = FatPercent();
+    const std::int64_t protein = m_lAmount[nutProtein];
+    if (protein == 0)
+        return 0;
+    const std::int64_t rest = 100 - fatPercent;
+    const std::int64_t carbohydrate = m_lAmount[nutCarbohydrate];
+    if (carbohydrate == 0)
+        return static_cast<std::uint16_t>(rest);
+    const std::int64_t grams = protein + carbohydrate;
+    // Negative amounts can only come from a hand-made record; keep the share within what is left after fat.
+    if (grams == 0)
+        return static_cast<std::uint16_t>(rest);
+    std::int64_t share = protein * rest / grams;
+    if (share < 0)
+        share = 0;
+    if (share > rest)
+        share = rest;
+    return static_cast<std::uint16_t>(share);
+}
+
+std::int16_t CNutrients::CarbohydratePercent() const
+{
+    return static_cast<std::int16_t>(100 - ProteinPercent() - FatPercent());
+}
+
+void SetFatWarning(std::int16_t percent)
+{
+    g_nFatWarning = percent;
+}
+
+std::int16_t GetFatWarning()
+{
+    return g_nFatWarning;
+}
