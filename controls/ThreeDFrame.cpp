@@ -1,0 +1,90 @@
+#include "controls/ThreeDFrame.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+const QColor DEFAULT_FORE(0, 0, 0);
+
+// Distance of the caption from the frame's corner, and the gap left in the line on either side of it.
+constexpr int CAPTION_INDENT = 8;
+constexpr int CAPTION_GAP = 2;
+
+} // namespace
+
+CThreeDFrame::CThreeDFrame(QWidget* parent, const QString& caption)
+    : QWidget(parent), m_strCaption(caption), m_foreColor(DEFAULT_FORE), m_backColor(threed::FACE_COLOR)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(caption);
+}
+
+void CThreeDFrame::SetCaption(const QString& caption)
+{
+    m_strCaption = caption;
+    setWindowTitle(caption);
+    update();
+}
+
+void CThreeDFrame::SetAlignment(PanelAlignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void CThreeDFrame::SetForeColor(const QColor& color)
+{
+    m_foreColor = color.isValid() ? color : DEFAULT_FORE;
+    update();
+}
+
+void CThreeDFrame::SetBackColor(const QColor& color)
+{
+    m_backColor = color.isValid() ? color : threed::FACE_COLOR;
+    update();
+}
+
+void CThreeDFrame::SetFont3D(Font3D style)
+{
+    m_font3D = style;
+    update();
+}
+
+QRect CThreeDFrame::CaptionRect() const
+{
+    if (m_strCaption.isEmpty())
+        return QRect();
+    const QFontMetrics fm = fontMetrics();
+    const int textWidth =
+        std::min(fm.horizontalAdvance(m_strCaption), std::max(0, width() - 2 * CAPTION_INDENT));
+    const int left =
+        m_alignment == PanelAlignment::RightMiddle ? width() - CAPTION_INDENT - textWidth : CAPTION_INDENT;
+    return QRect(left, 0, textWidth, fm.height());
+}
+
+void CThreeDFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_backColor);
+    painter.setFont(font());
+
+    const QFontMetrics fm = fontMetrics();
+    const int lineY = m_strCaption.isEmpty() ? 0 : fm.height() / 2;
+    // Etched: a shadow line with a highlight line one pixel below and to the right of it.
+    const QRect outer(0, lineY, width() - 1, height() - lineY - 1);
+    if (outer.width() > 1 && outer.height() > 1) {
+        painter.setPen(threed::HIGHLIGHT_COLOR);
+        painter.drawRect(outer.translated(1, 1).adjusted(0, 0, -1, -1));
+        painter.setPen(threed::SHADOW_COLOR);
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+    }
+
+    const QRect caption = CaptionRect();
+    if (caption.isValid()) {
+        // Break the line behind the caption.
+        painter.fillRect(caption.adjusted(-CAPTION_GAP, 0, CAPTION_GAP, 0), m_backColor);
+        threed::DrawText3D(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           m_strCaption, m_foreColor, m_font3D);
+    }
+}

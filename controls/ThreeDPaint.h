@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// How a caption's letters stand out from the face: flat, lit from the top left, or pressed into it.
+enum class Font3D
+{
+    None = 0,
+    Raised = 1,
+    Inset = 2,
+};
+
+// Which way a bevel slopes: a raised edge is light at the top and left, an inset one light at the bottom and
+// right.
+enum class BevelStyle
+{
+    Raised = 0,
+    Inset = 1,
+};
+
+namespace threed {
+
+inline const QColor FACE_COLOR(0xC0, 0xC0, 0xC0);
+inline const QColor HIGHLIGHT_COLOR(0xFF, 0xFF, 0xFF);
+inline const QColor SHADOW_COLOR(0x80, 0x80, 0x80);
+
+// Draws a bevel of width pixels just inside rect and shrinks rect to the area inside it.
+void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style);
+
+// Draws text with the given Qt alignment flags in colour, with the highlight and shadow that style asks for.
+void DrawText3D(QPainter& painter, const QRect& rect, int flags, const QString& text, const QColor& color,
+                Font3D style);
+
+} // namespace threed

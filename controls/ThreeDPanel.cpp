@@ -1,0 +1,151 @@
+#include "controls/ThreeDPanel.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+const QColor DEFAULT_FORE(0, 0, 0);
+const QColor DEFAULT_FLOOD(0, 0, 0xFF);
+
+// Room between the inner edge and the caption.
+constexpr int TEXT_MARGIN = 3;
+
+} // namespace
+
+CThreeDPanel::CThreeDPanel(QWidget* parent, const QString& caption)
+    : QWidget(parent), m_strCaption(caption), m_foreColor(DEFAULT_FORE), m_backColor(threed::FACE_COLOR),
+      m_floodColor(DEFAULT_FLOOD)
+{
+    // Every pixel is painted below, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(caption);
+}
+
+void CThreeDPanel::SetCaption(const QString& caption)
+{
+    if (caption == m_strCaption)
+        return;
+    m_strCaption = caption;
+    setWindowTitle(caption);
+    update();
+}
+
+void CThreeDPanel::SetAlignment(PanelAlignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void CThreeDPanel::SetForeColor(const QColor& color)
+{
+    m_foreColor = color.isValid() ? color : DEFAULT_FORE;
+    update();
+}
+
+void CThreeDPanel::SetBackColor(const QColor& color)
+{
+    m_backColor = color.isValid() ? color : threed::FACE_COLOR;
+    update();
+}
+
+void CThreeDPanel::SetBevelWidth(int nPixels)
+{
+    m_nBevelWidth = std::max(0, nPixels);
+    update();
+}
+
+void CThreeDPanel::SetBevelOuter(BevelStyle style)
+{
+    m_bevelOuter = style;
+    update();
+}
+
+void CThreeDPanel::SetOutline(bool bOutline)
+{
+    m_bOutline = bOutline;
+    update();
+}
+
+void CThreeDPanel::SetFont3D(Font3D style)
+{
+    m_font3D = style;
+    update();
+}
+
+void CThreeDPanel::SetFloodType(FloodType type)
+{
+    m_floodType = type;
+    update();
+}
+
+void CThreeDPanel::SetFloodShowPct(bool bShow)
+{
+    m_bFloodShowPct = bShow;
+    update();
+}
+
+void CThreeDPanel::SetFloodPercent(int nPercent)
+{
+    const int clamped = std::clamp(nPercent, 0, 100);
+    if (clamped == m_nFloodPercent)
+        return;
+    m_nFloodPercent = clamped;
+    update();
+}
+
+void CThreeDPanel::SetFloodColor(const QColor& color)
+{
+    m_floodColor = color.isValid() ? color : DEFAULT_FLOOD;
+    update();
+}
+
+void CThreeDPanel::SetPercentText(const QString& text, const QColor& color)
+{
+    m_strPercent = text;
+    m_percentColor = color;
+    update();
+}
+
+QSize CThreeDPanel::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const int frame = 2 * (m_nBevelWidth + (m_bOutline ? 1 : 0));
+    return QSize(fm.horizontalAdvance(m_strCaption) + 2 * TEXT_MARGIN + frame, fm.height() + frame);
+}
+
+void CThreeDPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QRect inner = rect();
+    painter.fillRect(inner, m_backColor);
+    if (m_bOutline && inner.width() > 0 && inner.height() > 0) {
+        painter.setPen(Qt::black);
+        painter.drawRect(inner.adjusted(0, 0, -1, -1));
+        inner.adjust(1, 1, -1, -1);
+    }
+    threed::DrawBevel(painter, inner, m_nBevelWidth, m_bevelOuter);
+    if (inner.width() <= 0 || inner.height() <= 0)
+        return;
+    painter.setClipRect(inner);
+
+    if (m_floodType == FloodType::LeftToRight && m_nFloodPercent > 0) {
+        const int width = inner.width() * m_nFloodPercent / 100;
+        painter.fillRect(QRect(inner.left(), inner.top(), width, inner.height()), m_floodColor);
+    }
+
+    painter.setFont(font());
+    const int align = (m_alignment == PanelAlignment::RightMiddle ? Qt::AlignRight : Qt::AlignLeft) |
+                      Qt::AlignVCenter | Qt::TextSingleLine;
+    threed::DrawText3D(painter, inner.adjusted(TEXT_MARGIN, 0, -TEXT_MARGIN, 0), align, m_strCaption,
+                       m_foreColor, m_font3D);
+
+    // The percent text goes last, over the bar, so no repaint of the bar can hide it.
+    QString percent = m_strPercent;
+    if (percent.isEmpty() && m_bFloodShowPct && m_floodType != FloodType::None)
+        percent = QString::number(m_nFloodPercent) + QLatin1Char('%');
+    if (!percent.isEmpty()) {
+        painter.setPen(m_percentColor.isValid() ? m_percentColor : m_foreColor);
+        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, percent);
+    }
+}

@@ -1,0 +1,315 @@
+#include "view/FoodListBox.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <vector>
+
+namespace {
+
+const QColor ITEM_COLOR(0, 0, 0xFF);
+const QColor SELECTED_COLOR(0xFF, 0, 0);
+constexpr int TEXT_INDENT = 2;
+constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+// Draws an item as text only, without the style's selection panel.
+class CFoodItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setFont(option.font);
+        const bool bSelected = option.state & QStyle::State_Selected;
+        painter->setPen(bSelected ? SELECTED_COLOR : ITEM_COLOR);
+        painter->drawText(option.rect.adjusted(TEXT_INDENT, 0, 0, 0), TEXT_FLAGS, index.data().toString());
+        if (option.state & QStyle::State_HasFocus) {
+            QPen pen(Qt::black);
+            pen.setStyle(Qt::DotLine);
+            pen.setCosmetic(true);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// The items with their drawn text and measured size; the list's only model.
+class CFoodListModel : public QAbstractListModel
+{
+public:
+    struct Item
+    {
+        QString strText;
+        QString strShown;
+        QSize size;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        const Item& item = m_items[static_cast<size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return item.strShown;
+        case Qt::SizeHintRole:
+            return item.size;
+        default:
+            return QVariant();
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    void Append(Item item)
+    {
+        const int row = rowCount();
+        beginInsertRows(QModelIndex(), row, row);
+        m_items.push_back(std::move(item));
+        endInsertRows();
+    }
+
+    void Remove(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_items.erase(m_items.begin() + row);
+        endRemoveRows();
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_items.clear();
+        endResetModel();
+    }
+
+    // Lets the view know every size changed.
+    void SizesChanged()
+    {
+        if (!m_items.empty())
+            emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
+    }
+
+    std::vector<Item> m_items;
+};
+
+QString FoodListDisplayText(const QString& itemText)
+{
+    const qsizetype p = itemText.indexOf(QLatin1Char(';'));
+    if (p < 0)
+        return itemText;
+    return QStringLiteral("- ") + itemText.mid(p + 1);
+}
+
+CFoodListBox::CFoodListBox(QWidget* parent) : QListView(parent), m_pModel(new CFoodListModel(this))
+{
+    setModel(m_pModel);
+    setItemDelegate(new CFoodItemDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(false);
+    setWordWrap(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+}
+
+CFoodListBox::~CFoodListBox() = default;
+
+int CFoodListBox::MeasureWidth() const
+{
+    // Room is kept for the scroll bar whether it shows or not, so a height never depends on the item count.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return std::max(1, width() - 2 * frameWidth() - scrollBar - TEXT_INDENT);
+}
+
+int CFoodListBox::MeasureHeight(const QString& shown, int width) const
+{
+    const QFontMetrics fm = fontMetrics();
+    // Most names fit on one line; only the others pay for a wrapped layout.
+    if (!shown.contains(QLatin1Char('\n')) && fm.horizontalAdvance(shown) <= width)
+        return fm.height();
+    return std::max(fm.height(), fm.boundingRect(QRect(0, 0, width, 1 << 20), TEXT_FLAGS, shown).height());
+}
+
+int CFoodListBox::AddString(const QString& text)
+{
+    const int count = GetCount();
+    if (count >= MAX_ITEMS)
+        return -1;
+    if (m_nMeasuredWidth < 0)
+        m_nMeasuredWidth = MeasureWidth();
+    CFoodListModel::Item item{text, FoodListDisplayText(text), QSize()};
+    item.size = QSize(m_nMeasuredWidth + TEXT_INDENT, MeasureHeight(item.strShown, m_nMeasuredWidth));
+    ++m_nSilent;
+    m_pModel->Append(std::move(item));
+    --m_nSilent;
+    return count;
+}
+
+int CFoodListBox::DeleteString(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return -1;
+    ++m_nSilent;
+    m_pModel->Remove(index);
+    --m_nSilent;
+    return GetCount();
+}
+
+void CFoodListBox::ResetContent()
+{
+    ++m_nSilent;
+    m_pModel->Clear();
+    --m_nSilent;
+}
+
+int CFoodListBox::GetCount() const
+{
+    return m_pModel->rowCount();
+}
+
+QString CFoodListBox::GetText(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return QString();
+    return m_pModel->m_items[static_cast<size_t>(index)].strText;
+}
+
+int CFoodListBox::GetCurSel() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+bool CFoodListBox::SetCurSel(int index)
+{
+    if (index < -1 || index >= GetCount())
+        return false;
+    ++m_nSilent;
+    if (index == -1) {
+        selectionModel()->clearSelection();
+    } else {
+        const QModelIndex item = m_pModel->index(index);
+        selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+        scrollTo(item);
+    }
+    --m_nSilent;
+    return true;
+}
+
+int CFoodListBox::GetItemHeight(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return 0;
+    return m_pModel->m_items[static_cast<size_t>(index)].size.height();
+}
+
+void CFoodListBox::RemeasureAll()
+{
+    m_nMeasuredWidth = MeasureWidth();
+    for (CFoodListModel::Item& item : m_pModel->m_items)
+        item.size = QSize(m_nMeasuredWidth + TEXT_INDENT, MeasureHeight(item.strShown, m_nMeasuredWidth));
+    m_pModel->SizesChanged();
+    scheduleDelayedItemsLayout();
+}
+
+void CFoodListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    if (m_nSilent == 0)
+        emit SelChange();
+}
+
+QItemSelectionModel::SelectionFlags CFoodListBox::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const
+{
+    // Like a list box: a click or key always selects the item it lands on; Ctrl+click never leaves none
+    // selected and a click below the last item changes nothing.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QListView::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+               ? QItemSelectionModel::NoUpdate
+               : QItemSelectionModel::ClearAndSelect;
+}
+
+void CFoodListBox::keyboardSearch(const QString& search)
+{
+    // Typing finds a food by the start of its name, since the number in front is not shown.
+    if (search.isEmpty() || GetCount() == 0)
+        return;
+    if (!m_typedTimer.isValid() || m_typedTimer.elapsed() > QApplication::keyboardInputInterval())
+        m_strTyped.clear();
+    m_typedTimer.start();
+    // Repeating one letter steps through the names starting with it; a longer text keeps the current match.
+    const bool bRepeat = m_strTyped.size() == 1 && search == m_strTyped;
+    if (!bRepeat)
+        m_strTyped += search;
+    const int count = GetCount();
+    const int current = std::max(0, currentIndex().row());
+    const int first = (m_strTyped.size() > 1) ? current : current + 1;
+    for (int i = 0; i < count; ++i) {
+        const int row = (first + i) % count;
+        const QString name = FoodListDisplayText(GetText(row)).mid(2);
+        if (name.startsWith(m_strTyped, Qt::CaseInsensitive)) {
+            const QModelIndex item = m_pModel->index(row);
+            selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+            scrollTo(item);
+            return;
+        }
+    }
+}
+
+void CFoodListBox::mousePressEvent(QMouseEvent* event)
+{
+    const int before = GetCurSel();
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    QListView::mousePressEvent(event);
+    // A list box reports a click on the item already selected as well.
+    if (event->button() == Qt::LeftButton && hit.isValid() && hit.row() == before && GetCurSel() == before)
+        emit SelChange();
+}
+
+void CFoodListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && hit.isValid())
+        emit DblClk();
+}
+
+void CFoodListBox::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    if (m_nMeasuredWidth != MeasureWidth())
+        RemeasureAll();
+}
+
+void CFoodListBox::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        RemeasureAll();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QListView>
+#include <QString>
+
+class CFoodListModel;
+
+// The text a food list draws for the item text "n;name": a dash, a blank and the name, so the number never
+// shows. A text without ";" is drawn as it stands.
+QString FoodListDisplayText(const QString& itemText);
+
+// An unsorted list of food texts "n;name", drawn by FoodListDisplayText, word-wrapped to the list's width, in
+// blue, the selected item in red with no highlight bar, the current item framed by a dotted focus rectangle
+// when the list has the focus. Each item's height is measured once when it is added (again only if the list's
+// width or font changes), so long fills stay fast. Programmatic changes (SetCurSel, AddString, DeleteString,
+// ResetContent) emit nothing; the user's clicks and keys emit SelChange, a double click on an item DblClk.
+// Enter is not a double click.
+class CFoodListBox : public QListView
+{
+    Q_OBJECT
+public:
+    // Beyond this many items AddString refuses, as a full list would.
+    static constexpr int MAX_ITEMS = 32767;
+
+    explicit CFoodListBox(QWidget* parent = nullptr);
+    ~CFoodListBox() override;
+
+    // Appends text as the last item; returns its index, or -1 when the list is full.
+    int AddString(const QString& text);
+    // Removes item index; returns the number of items left, or -1 for an index out of range.
+    int DeleteString(int index);
+    // Removes every item.
+    void ResetContent();
+    int GetCount() const;
+    // The item's full text "n;name"; empty for an index out of range.
+    QString GetText(int index) const;
+    // The selected item, or -1 when none is.
+    int GetCurSel() const;
+    // Selects item index and scrolls it into view; -1 clears the selection. False for an index out of range.
+    bool SetCurSel(int index);
+    // The measured height of item index in pixels, 0 for an index out of range.
+    int GetItemHeight(int index) const;
+
+signals:
+    void SelChange();
+    void DblClk();
+
+protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void keyboardSearch(const QString& search) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int MeasureWidth() const;
+    int MeasureHeight(const QString& shown, int width) const;
+    void RemeasureAll();
+
+    CFoodListModel* m_pModel; // Qt child of the list
+    int m_nSilent = 0;        // > 0 while the program, not the user, changes the selection
+    int m_nMeasuredWidth = -1;
+    QString m_strTyped;
+    QElapsedTimer m_typedTimer;
+};
