@@ -1,0 +1,298 @@
+// Day files on disk: reading the fixture, errors of the system mapped to their kinds, and a save that
+// replaces the previous file only once the new one is complete.
+#include "core/DayArchive.h"
+#include "core/FileError.h"
+#include "core/VytDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string EXAMPLE45 = std::string(GRAVIDEL_TEST_DATA) + "/example45.qdy";
+
+Bytes ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileErrorKind ErrorKind(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const CFileError& e) {
+        return e.Kind();
+    }
+    ADD_FAILURE() << "no error";
+    return FileErrorKind::OtherOpening;
+}
+
+class DayFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "dayfile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_dir, ec);
+    }
+
+    static CDayMeals SomeDay(int nEntries)
+    {
+        CDayMeals meals;
+        for (int i = 0; i < nEntries; ++i)
+            meals[static_cast<std::size_t>(i % MEAL_COUNT)].Add(
+                std::make_unique<CFood>(static_cast<std::uint16_t>(i), 0.5f * static_cast<float>(i)));
+        return meals;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(DayFileTest, ReadsTheExampleAndWritesItBackByteForByte)
+{
+    const CDayMeals meals = ReadDayFile(EXAMPLE45);
+    ASSERT_EQ(meals[0].GetSize(), 2);
+    EXPECT_EQ(meals[0].GetAt(0)->m_nFood, 0);
+    EXPECT_EQ(meals[0].GetAt(0)->m_fServings, 1.0f);
+    EXPECT_EQ(meals[0].GetAt(1)->m_nFood, 5);
+    EXPECT_EQ(meals[0].GetAt(1)->m_fServings, 0.5f);
+    ASSERT_EQ(meals[2].GetSize(), 1);
+    EXPECT_EQ(meals[2].GetAt(0)->m_nFood, 42);
+    EXPECT_EQ(meals[2].GetAt(0)->m_fServings, 2.0f);
+    for (const int m : {1, 3, 4, 5})
+        EXPECT_EQ(meals[static_cast<std::size_t>(m)].GetSize(), 0);
+
+    const fs::path copy = m_dir / "copy.qdy";
+    WriteDayFile(copy.string(), meals);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(EXAMPLE45));
+    EXPECT_EQ(ReadBytes(copy).size(), 45u);
+}
+
+TEST_F(DayFileTest, SaveOpenSaveGivesIdenticalBytes)
+{
+    CVytDoc doc;
+    doc.m_meal = SomeDay(40);
+    const fs::path first = m_dir / "first.qdy";
+    const fs::path second = m_dir / "second.qdy";
+    ASSERT_FALSE(doc.OnSaveDocument(first.string()));
+    CVytDoc reopened;
+    ASSERT_FALSE(reopened.OnOpenDocument(first.string()));
+    ASSERT_FALSE(reopened.OnSaveDocument(second.string()));
+    EXPECT_EQ(ReadBytes(first), ReadBytes(second));
+    EXPECT_EQ(ReadBytes(first).size(), 12u + 9u + 8u * 40u);
+}
+
+TEST_F(DayFileTest, ReadErrorsMapToTheirKinds)
+{
+    const fs::path plain = m_dir / "plain.qdy";
+    WriteBytes(plain, Bytes(12, 0));
+    const fs::path empty = m_dir / "empty.qdy";
+    WriteBytes(empty, {});
+    const fs::path pipe = m_dir / "pipe.qdy";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        FileErrorKind kind;
+    };
+    const Case cases[] = {
+        {"missing file", m_dir / "missing.qdy", FileErrorKind::NotFound},
+        {"missing folder", m_dir / "nowhere" / "a.qdy", FileErrorKind::NotFound},
+        {"under a regular file", plain / "a.qdy", FileErrorKind::NotFound},
+        {"a folder", m_dir, FileErrorKind::NotFound},
+        {"empty path", "", FileErrorKind::NotFound},
+        {"a named pipe, without waiting for a writer", pipe, FileErrorKind::GenericReading},
+        {"an empty file", empty, FileErrorKind::Format},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorKind([&] { ReadDayFile(c.path.string()); }), c.kind);
+        if (c.kind != FileErrorKind::Format) {
+            EXPECT_FALSE(ReadDayFileIfPresent(c.path.string()).has_value());
+        }
+    }
+    EXPECT_EQ(ErrorKind([&] { ReadDayFileIfPresent(empty.string()); }), FileErrorKind::Format);
+}
+
+TEST_F(DayFileTest, UnreadableFileIsAccessDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const fs::path locked = m_dir / "locked.qdy";
+    WriteBytes(locked, Bytes(12, 0));
+    fs::permissions(locked, fs::perms::none);
+    EXPECT_EQ(ErrorKind([&] { ReadDayFile(locked.string()); }), FileErrorKind::AccessDeniedReading);
+    EXPECT_FALSE(ReadDayFileIfPresent(locked.string()).has_value());
+}
+
+// Every failed save leaves the folder exactly as it was: the previous file with its bytes, nothing new.
+TEST_F(DayFileTest, FailedSaveKeepsThePreviousFileAndLeavesNoTemporary)
+{
+    const fs::path previous = m_dir / "day.qdy";
+    const Bytes oldBytes = ReadBytes(EXAMPLE45);
+    WriteBytes(previous, oldBytes);
+    const fs::path plain = m_dir / "plain.txt";
+    WriteBytes(plain, {'x'});
+    const fs::path folder = m_dir / "folder.qdy";
+    fs::create_directory(folder);
+
+    struct Case
+    {
+        const char* name;
+        fs::path target;
+        int nEntries;
+        FileErrorKind kind;
+    };
+    const Case cases[] = {
+        {"target folder missing", m_dir / "nowhere" / "day.qdy", 3, FileErrorKind::NotFound},
+        {"target under a regular file", plain / "day.qdy", 3, FileErrorKind::NotFound},
+        {"target is a folder", folder, 3, FileErrorKind::NotFound},
+        {"more entries than a file holds", previous, MAX_DAY_ENTRIES + 1, FileErrorKind::Format},
+    };
+    const std::vector<std::string> before = Names(m_dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CDayMeals day = SomeDay(c.nEntries);
+        EXPECT_EQ(ErrorKind([&] { WriteDayFile(c.target.string(), day); }), c.kind);
+        EXPECT_EQ(Names(m_dir), before);
+        EXPECT_EQ(ReadBytes(previous), oldBytes);
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+
+// A file size limit makes write() fail part-way, as a full disk does.
+TEST_F(DayFileTest, DiskFullPartWayKeepsThePreviousFile)
+{
+    const fs::path previous = m_dir / "day.qdy";
+    const Bytes oldBytes = ReadBytes(EXAMPLE45);
+    WriteBytes(previous, oldBytes);
+    const std::vector<std::string> before = Names(m_dir);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    CVytDoc doc;
+    doc.m_meal = SomeDay(2000); // 16 kB, so the limit is met in the middle of the writing
+    doc.SetModifiedFlag();
+    const std::optional<CFileError> error = doc.OnSaveDocument(previous.string());
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Kind(), FileErrorKind::DiskFull);
+    EXPECT_EQ(error->Message(previous.string()), "Destination disk drive is full.");
+    EXPECT_EQ(ReadBytes(previous), oldBytes);
+    EXPECT_EQ(Names(m_dir), before);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DayFileTest, ReadOnlyTargetOrFolderIsAccessDeniedWriting)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    const Bytes oldBytes = ReadBytes(EXAMPLE45);
+    const fs::path readOnlyFile = m_dir / "readonly.qdy";
+    WriteBytes(readOnlyFile, oldBytes);
+    fs::permissions(readOnlyFile, fs::perms::owner_read);
+    const fs::path lockedDir = m_dir / "locked";
+    fs::create_directory(lockedDir);
+    WriteBytes(lockedDir / "day.qdy", oldBytes);
+    fs::permissions(lockedDir, fs::perms::owner_read | fs::perms::owner_exec);
+
+    for (const fs::path& target : {readOnlyFile, lockedDir / "day.qdy"}) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(ErrorKind([&] { WriteDayFile(target.string(), SomeDay(3)); }),
+                  FileErrorKind::AccessDeniedWriting);
+        EXPECT_EQ(ReadBytes(target), oldBytes);
+    }
+    EXPECT_EQ(Names(lockedDir), std::vector<std::string>{"day.qdy"});
+}
+
+TEST_F(DayFileTest, SaveKeepsTheModeOfTheFileItReplaces)
+{
+    const fs::path target = m_dir / "day.qdy";
+    WriteBytes(target, Bytes(12, 0));
+    ::chmod(target.c_str(), 0640);
+    WriteDayFile(target.string(), SomeDay(5));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(target).size(), 12u + 9u + 8u * 5u);
+
+    // A new file gets what any new file gets: 0666 less the umask.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const fs::path fresh = m_dir / "fresh.qdy";
+    WriteDayFile(fresh.string(), SomeDay(1));
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"day.qdy", "fresh.qdy"}));
+}
+
+TEST_F(DayFileTest, SaveThroughASymbolicLinkReplacesTheFileItNames)
+{
+    fs::create_directory(m_dir / "real");
+    const fs::path real = m_dir / "real" / "day.qdy";
+    WriteBytes(real, Bytes(12, 0));
+    const fs::path link = m_dir / "link.qdy";
+    fs::create_symlink(real, link);
+
+    WriteDayFile(link.string(), SomeDay(2));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real).size(), 12u + 9u + 8u * 2u);
+    EXPECT_EQ(Names(m_dir / "real"), std::vector<std::string>{"day.qdy"});
+}
+
+} // namespace
