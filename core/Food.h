@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Food numbers: 0..960 built-in, 961..1960 no food, FIRST_USER_FOOD + k personal entry k.
 inline constexpr std::uint16_t BUILTIN_FOOD_COUNT = 961;
 inline constexpr std::uint16_t FIRST_USER_FOOD = 1961;
 inline constexpr std::uint16_t DELETED_FOOD_NUMBER = 9999;
+
+// The name texts of a number with no food: 961..1960, and a personal entry the file no longer holds.
+inline constexpr std::string_view FOOD_NAME_MISSING_TEXT = "9999;Name missing from database!";
+inline constexpr std::string_view FOOD_DELETED_TEXT = "9999;Food has been deleted from personal database!";
 
 // One food entry of a meal: a food number and the servings eaten.
 class CFood

@@ -1,0 +1,234 @@
+#include "core/UserFoodFile.h"
+
+#include "core/UserFoodLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file whose modification time is this close to the moment it was read may change again within the same
+// timestamp tick without its stamp changing, so it is read again at the next lookup until it has been quiet
+// for longer. File systems with sub-second stamps tick at most every few milliseconds; one that keeps whole
+// seconds only (two on FAT) is told by a zero nanosecond part.
+constexpr long long RACY_NANOSECONDS_FINE = 100'000'000;
+constexpr long long RACY_NANOSECONDS_COARSE = 3'000'000'000;
+
+constexpr std::size_t READ_CHUNK = 64 * 1024;
+
+// Closes a descriptor on every way out of a scope.
+class CFileDescriptor
+{
+public:
+    explicit CFileDescriptor(int fd) : m_fd(fd) {}
+    ~CFileDescriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    CFileDescriptor(const CFileDescriptor&) = delete;
+    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool SameTime(const std::timespec& a, const std::timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+long long Nanoseconds(const std::timespec& t)
+{
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Whether a change made right after the read could leave the file's stamp as it was.
+bool IsRacy(const std::timespec& modified, const std::timespec& readTime)
+{
+    const long long window = modified.tv_nsec == 0 ? RACY_NANOSECONDS_COARSE : RACY_NANOSECONDS_FINE;
+    return Nanoseconds(readTime) - Nanoseconds(modified) < window;
+}
+
+} // namespace
+
+bool CUserFoodFile::SFileStamp::operator==(const SFileStamp& other) const
+{
+    return bExists == other.bExists && nDevice == other.nDevice && nInode == other.nInode &&
+           nSize == other.nSize && SameTime(modified, other.modified) && SameTime(changed, other.changed);
+}
+
+namespace {
+
+template <typename Stamp> Stamp StampOf(const struct stat& st)
+{
+    Stamp stamp;
+    stamp.bExists = true;
+    stamp.nDevice = static_cast<unsigned long long>(st.st_dev);
+    stamp.nInode = static_cast<unsigned long long>(st.st_ino);
+    stamp.nSize = static_cast<long long>(st.st_size);
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+} // namespace
+
+CUserFoodFile::CUserFoodFile(const std::string& strPath)
+{
+    Open(strPath);
+}
+
+CUserFoodFile::~CUserFoodFile() = default;
+
+bool CUserFoodFile::Open(const std::string& strPath)
+{
+    Close();
+    m_strPath = strPath;
+    if (!Reload()) {
+        m_entries.clear();
+        m_bStampValid = false;
+        return false;
+    }
+    m_bOpen = true;
+    m_nEntries = static_cast<std::int16_t>(std::min(m_entries.size(), UserFoodLine::MAX_LINES));
+    return true;
+}
+
+void CUserFoodFile::Close()
+{
+    m_bOpen = false;
+    m_nEntries = 0;
+    m_entries.clear();
+    m_stamp = SFileStamp{};
+    m_bStampValid = false;
+}
+
+bool CUserFoodFile::Reload()
+{
+    // Non-blocking, so that a FIFO put in the file's place cannot hang the program; only regular files are
+    // read.
+    const CFileDescriptor fd(::open(m_strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    std::timespec readTime{};
+    ::clock_gettime(CLOCK_REALTIME, &readTime);
+
+    UserFoodLine::CLineSplitter splitter;
+    std::array<char, READ_CHUNK> buffer{};
+    while (!splitter.IsDone()) {
+        const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+
+    std::vector<SEntry> entries;
+    for (std::string& line : splitter.Finish()) {
+        SEntry entry;
+        entry.strName = UserFoodLine::ExtractName(line);
+        entry.values = UserFoodLine::ExtractValues(line);
+        entry.strLine = std::move(line);
+        entries.push_back(std::move(entry));
+    }
+    m_entries = std::move(entries);
+    m_stamp = StampOf<SFileStamp>(st);
+    m_bStampValid = !IsRacy(st.st_mtim, readTime);
+    return true;
+}
+
+void CUserFoodFile::Refresh()
+{
+    if (!m_bOpen) {
+        return;
+    }
+    struct stat st
+    {
+    };
+    SFileStamp now;
+    if (::stat(m_strPath.c_str(), &st) == 0) {
+        now = StampOf<SFileStamp>(st);
+    }
+    if (m_bStampValid && now == m_stamp) {
+        return;
+    }
+    if (!now.bExists || !Reload()) {
+        // Gone or unreadable: its lines no longer exist. Try again at the next lookup.
+        m_entries.clear();
+        m_stamp = now;
+        m_bStampValid = !now.bExists;
+    }
+}
+
+const CUserFoodFile::SEntry* CUserFoodFile::Entry(std::size_t k)
+{
+    Refresh();
+    return k < m_entries.size() ? &m_entries[k] : nullptr;
+}
+
+std::string CUserFoodFile::GetName(std::size_t k)
+{
+    const SEntry* entry = Entry(k);
+    return entry ? entry->strName : std::string();
+}
+
+CNutrients CUserFoodFile::GetValues(std::size_t k)
+{
+    if (const SEntry* entry = Entry(k)) {
+        return entry->values;
+    }
+    CNutrients values;
+    values.m_lAmount[nutWeight] = 100;
+    return values;
+}
+
+std::size_t CUserFoodFile::GetLineCount()
+{
+    Refresh();
+    return m_entries.size();
+}
+
+std::string CUserFoodFile::GetLine(std::size_t k)
+{
+    const SEntry* entry = Entry(k);
+    return entry ? entry->strLine : std::string();
+}
+
+std::vector<std::string> CUserFoodFile::GetLines()
+{
+    Refresh();
+    std::vector<std::string> lines;
+    lines.reserve(m_entries.size());
+    for (const SEntry& entry : m_entries) {
+        lines.push_back(entry.strLine);
+    }
+    return lines;
+}
+
+CUserFoodFile& GetUserFoodFile()
+{
+    static CUserFoodFile file(CUserFoodFile::DEFAULT_FILE_NAME);
+    return file;
+}
+
+CUserFoodFile& theUserFoodFile = GetUserFoodFile();

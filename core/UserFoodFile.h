@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/Nutrients.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The personal food file, a text file the user keeps with any editor: one food per line, a quoted name and up
+// to eight comma-separated whole numbers (weight g, kcal, protein, carbohydrate and fat g, vitamin A RE,
+// calcium mg, iron mg). Line k is personal food FIRST_USER_FOOD + k. The number of entries is fixed when the
+// file is opened; the lines themselves are read again whenever the file has changed, so an edit shows at the
+// next lookup. The file is only ever read.
+class CUserFoodFile
+{
+public:
+    // The name the file is looked for under, relative to the current directory at start-up.
+    static constexpr const char* DEFAULT_FILE_NAME = "userfood.txt";
+
+    // A closed file: no entries.
+    CUserFoodFile() = default;
+    // Opens strPath and counts its lines; a missing or unreadable file leaves the object closed, silently.
+    explicit CUserFoodFile(const std::string& strPath);
+    virtual ~CUserFoodFile();
+    CUserFoodFile(const CUserFoodFile&) = delete;
+    CUserFoodFile& operator=(const CUserFoodFile&) = delete;
+
+    // Opens strPath (closing any file held) and fixes the entry count; false, closed and count 0 when the
+    // path is not a readable regular file.
+    bool Open(const std::string& strPath);
+    // Forgets the file: closed, count 0.
+    void Close();
+
+    // Whether a file was opened.
+    bool IsOpen() const { return m_bOpen; }
+    // The number of lines counted when the file was opened (0 when closed); it never changes until Open
+    // again.
+    std::int16_t GetCount() const { return m_nEntries; }
+    // The path given to Open.
+    const std::string& GetPath() const { return m_strPath; }
+
+    // Name of entry k as UTF-8 text; empty when line k does not exist now.
+    std::string GetName(std::size_t k);
+    // Amounts of one serving of entry k; weight 100 and all else 0 when line k does not exist now.
+    CNutrients GetValues(std::size_t k);
+
+    // The lines the file holds now (every line, also those beyond GetCount), for listing and searching.
+    std::size_t GetLineCount();
+    // Line k as UTF-8 text without its line end, cut at 117 characters; empty when line k does not exist now.
+    std::string GetLine(std::size_t k);
+    // All current lines, as GetLine gives them.
+    std::vector<std::string> GetLines();
+
+private:
+    struct SEntry
+    {
+        std::string strLine;
+        std::string strName;
+        CNutrients values;
+    };
+
+    // What identifies one state of the file: which file it is, its size and its change times.
+    struct SFileStamp
+    {
+        bool bExists = false;
+        unsigned long long nDevice = 0;
+        unsigned long long nInode = 0;
+        long long nSize = 0;
+        std::timespec modified{};
+        std::timespec changed{};
+        bool operator==(const SFileStamp& other) const;
+    };
+
+    // Reads the file again when it changed since the last read; afterwards m_entries is its content.
+    void Refresh();
+    // Reads the file now. False on a read error, leaving m_entries as it was.
+    bool Reload();
+    const SEntry* Entry(std::size_t k);
+
+    bool m_bOpen = false;
+    std::int16_t m_nEntries = 0;
+    std::string m_strPath;
+    std::vector<SEntry> m_entries;
+    SFileStamp m_stamp;
+    bool m_bStampValid = false; // m_entries match m_stamp, and a change since then would alter the stamp
+};
+
+// The one personal food file of the program, opened from DEFAULT_FILE_NAME on first use. Safe to call during
+// static initialisation of other files.
+CUserFoodFile& GetUserFoodFile();
+
+// The same object; bound when this program's static initialisation runs, so that the file is opened at
+// start-up.
+extern CUserFoodFile& theUserFoodFile;

@@ -1,0 +1,275 @@
+#include "core/UserFoodLine.h"
+
+#include <array>
+#include <cstdint>
+
+namespace UserFoodLine {
+
+namespace {
+
+// Enough bytes for MAX_LINE_LENGTH characters of four-byte UTF-8; more of a line is never needed.
+constexpr std::size_t MAX_RAW_BYTES = MAX_LINE_LENGTH * 4;
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+constexpr std::int32_t MAX_AMOUNT = 32767;
+
+// Windows-1252 bytes 0x80..0x9F; the five unassigned ones map to the control characters of the same value.
+constexpr std::array<char16_t, 32> CP1252_HIGH = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Length of the well-formed UTF-8 sequence at bytes[i], 0 if it is malformed, or -1 if the bytes end inside
+// an otherwise well-formed sequence. Overlong forms, surrogates and code points above U+10FFFF are malformed.
+int Utf8SequenceLength(std::string_view bytes, std::size_t i)
+{
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    if (b0 < 0x80) {
+        return 1;
+    }
+    int length = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0) {
+            lo = 0xA0;
+        } else if (b0 == 0xED) {
+            hi = 0x9F;
+        }
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0) {
+            lo = 0x90;
+        } else if (b0 == 0xF4) {
+            hi = 0x8F;
+        }
+    } else {
+        return 0;
+    }
+    for (int n = 1; n < length; ++n) {
+        if (i + n >= bytes.size()) {
+            return -1;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i + n]);
+        if (b < (n == 1 ? lo : 0x80) || b > (n == 1 ? hi : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// The length of the valid UTF-8 prefix to keep, or npos if the text is not UTF-8.
+std::size_t ValidUtf8Length(std::string_view bytes, bool bTruncated)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const int length = Utf8SequenceLength(bytes, i);
+        if (length == -1 && bTruncated) {
+            return i; // the line was cut inside this character
+        }
+        if (length <= 0) {
+            return std::string_view::npos;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return i;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One field as a whole number: blanks skipped, an optional sign, digits up to the first other character.
+std::int32_t ReadAmount(std::string_view field)
+{
+    std::size_t i = 0;
+    while (i < field.size() && IsBlank(field[i])) {
+        ++i;
+    }
+    bool bNegative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        bNegative = field[i] == '-';
+        ++i;
+    }
+    std::int32_t value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        value = value * 10 + (field[i] - '0');
+        if (value > MAX_AMOUNT) {
+            value = MAX_AMOUNT + 1; // saturate: the amount is out of range whatever digits follow
+        }
+    }
+    if (bNegative || value <= 0) {
+        return 0;
+    }
+    return value > MAX_AMOUNT ? MAX_AMOUNT : value;
+}
+
+// Byte length of the first character of UTF-8 text (a malformed byte counts as one character).
+std::size_t FirstCharLength(std::string_view utf8)
+{
+    if (utf8.empty()) {
+        return 0;
+    }
+    const int length = Utf8SequenceLength(utf8, 0);
+    return length > 0 ? static_cast<std::size_t>(length) : 1;
+}
+
+} // namespace
+
+void CLineSplitter::Feed(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size() && !m_bDone; ++i) {
+        const char c = bytes[i];
+        if (m_bAtFileStart) {
+            // A byte-order mark is held back until it is complete, then dropped.
+            if (c == UTF8_BOM[m_nBomMatched]) {
+                if (++m_nBomMatched == UTF8_BOM.size()) {
+                    m_bAtFileStart = false;
+                }
+                continue;
+            }
+            m_bAtFileStart = false;
+            const std::size_t nHeld = m_nBomMatched;
+            m_nBomMatched = 0;
+            Feed(UTF8_BOM.substr(0, nHeld));
+        }
+        if (c == END_OF_FILE_CHAR) {
+            if (m_bLineStarted) {
+                EndLine();
+            }
+            m_bDone = true;
+            break;
+        }
+        m_bLineStarted = true;
+        if (c == '\n') {
+            EndLine();
+            continue;
+        }
+        if (m_bNul) {
+            continue;
+        }
+        if (c == '\0') {
+            m_bNul = true;
+        } else if (m_strRaw.size() < MAX_RAW_BYTES + 1) {
+            // One byte beyond the limit is kept so that a CR line end can still be told apart.
+            m_strRaw += c;
+        } else {
+            m_bTruncated = true;
+        }
+    }
+}
+
+void CLineSplitter::EndLine()
+{
+    if (!m_bTruncated && !m_strRaw.empty() && m_strRaw.back() == '\r') {
+        m_strRaw.pop_back();
+    }
+    if (m_strRaw.size() > MAX_RAW_BYTES) {
+        m_strRaw.resize(MAX_RAW_BYTES);
+        m_bTruncated = true;
+    }
+    m_lines.push_back(CutToLength(DecodeText(m_strRaw, m_bTruncated), MAX_LINE_LENGTH));
+    m_strRaw.clear();
+    m_bTruncated = false;
+    m_bNul = false;
+    m_bLineStarted = false;
+    if (m_lines.size() >= MAX_LINES) {
+        m_bDone = true;
+    }
+}
+
+std::vector<std::string> CLineSplitter::Finish()
+{
+    if (m_bAtFileStart && m_nBomMatched > 0) {
+        // The file is only the start of a byte-order mark: those bytes are text after all.
+        m_bAtFileStart = false;
+        const std::size_t nHeld = m_nBomMatched;
+        m_nBomMatched = 0;
+        Feed(UTF8_BOM.substr(0, nHeld));
+    }
+    if (!m_bDone && m_bLineStarted) {
+        EndLine();
+    }
+    m_bDone = true;
+    return std::move(m_lines);
+}
+
+std::string DecodeText(std::string_view bytes, bool bTruncated)
+{
+    const std::size_t nValid = ValidUtf8Length(bytes, bTruncated);
+    if (nValid != std::string_view::npos) {
+        return std::string(bytes.substr(0, nValid));
+    }
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F) {
+            AppendUtf8(out, CP1252_HIGH[b - 0x80]);
+        } else {
+            AppendUtf8(out, b);
+        }
+    }
+    return out;
+}
+
+std::string CutToLength(std::string_view utf8, std::size_t nMaxChars)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < nMaxChars && i < utf8.size(); ++n) {
+        i += FirstCharLength(utf8.substr(i));
+    }
+    return std::string(utf8.substr(0, i));
+}
+
+std::string ExtractName(std::string_view line)
+{
+    const std::string_view rest = line.substr(FirstCharLength(line));
+    return std::string(rest.substr(0, rest.find('"')));
+}
+
+CNutrients ExtractValues(std::string_view line)
+{
+    CNutrients values;
+    const std::string_view rest = line.substr(FirstCharLength(line));
+    const std::size_t quote = rest.find('"');
+    if (quote != std::string_view::npos) {
+        std::string_view fields = rest.substr(quote + 1);
+        int n = 0;
+        while (n < NUTRIENT_COUNT) {
+            // Commas in a row are one separator: empty fields are skipped, not read as 0.
+            const std::size_t start = fields.find_first_not_of(',');
+            if (start == std::string_view::npos) {
+                break;
+            }
+            fields.remove_prefix(start);
+            const std::size_t end = fields.find(',');
+            values.m_lAmount[n++] = ReadAmount(fields.substr(0, end));
+            fields.remove_prefix(end == std::string_view::npos ? fields.size() : end);
+        }
+    }
+    if (values.m_lAmount[nutWeight] == 0) {
+        values.m_lAmount[nutWeight] = 100;
+    }
+    return values;
+}
+
+} // namespace UserFoodLine

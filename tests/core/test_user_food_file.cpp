@@ -1,0 +1,330 @@
+// The personal food file: the line rules, line ends, the fixed count, changes seen at the next lookup, bad
+// input.
+#include "core/Food.h"
+#include "core/UserFoodFile.h"
+#include "core/UserFoodLine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Amounts = std::array<std::int32_t, NUTRIENT_COUNT>;
+
+// A scratch directory of the test's own, removed with everything in it afterwards.
+class UserFoodFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int s_nDir = 0;
+        m_dir = fs::temp_directory_path() /
+                ("gravidel-userfood-" + std::to_string(::getpid()) + "-" + std::to_string(++s_nDir));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        theUserFoodFile.Close();
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string Write(const std::string& bytes, const std::string& name = "userfood.txt")
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    // Moves the file's modification time well into the past, as for a file written before the program
+    // started.
+    static void MakeOld(const std::string& path)
+    {
+        fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+    }
+
+    fs::path m_dir;
+};
+
+struct SEntryCase
+{
+    std::string line;
+    std::string name;
+    Amounts amounts;
+};
+
+std::string Repeat(const std::string& text, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// Every line is one entry of one file; entry k is checked against row k.
+const SEntryCase ENTRY_CASES[] = {
+    {"\"Apple pie (1 slice)\",158,405,3,60,18,5,13,2",
+     "Apple pie (1 slice)",
+     {158, 405, 3, 60, 18, 5, 13, 2}},
+    {"", "", {100, 0, 0, 0, 0, 0, 0, 0}},
+    {"\"Skipped fields\",,100,,250", "Skipped fields", {100, 250, 0, 0, 0, 0, 0, 0}},
+    {"\"Field forms\", 12,12g,-5,x,\t7,+8", "Field forms", {12, 12, 0, 0, 7, 8, 0, 0}},
+    {"\"Zero weight\",0,90", "Zero weight", {100, 90, 0, 0, 0, 0, 0, 0}},
+    {"\"No closing quote, 100,200", "No closing quote, 100,200", {100, 0, 0, 0, 0, 0, 0, 0}},
+    {"\"Nine values\",1,2,3,4,5,6,7,8,9", "Nine values", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"\"Few\",30", "Few", {30, 0, 0, 0, 0, 0, 0, 0}},
+    {"\"Trailing commas\",5,6,,,", "Trailing commas", {5, 6, 0, 0, 0, 0, 0, 0}},
+    {"'Any first character\",5", "Any first character", {5, 0, 0, 0, 0, 0, 0, 0}},
+    {"\"\"Two quotes\",5", "", {100, 5, 0, 0, 0, 0, 0, 0}},
+    {"\"Text after the quote\"7,8", "Text after the quote", {7, 8, 0, 0, 0, 0, 0, 0}},
+    {"\"Large\",40000,99999999999999999999,32767", "Large", {32767, 32767, 32767, 0, 0, 0, 0, 0}},
+    {"\"Signs\",-0,- 5,+,--3,1", "Signs", {100, 0, 0, 0, 1, 0, 0, 0}},
+    {"\"Commas, inside, the name\",1,2", "Commas, inside, the name", {1, 2, 0, 0, 0, 0, 0, 0}},
+    {"\"Crème brûlée (½ cup)\",100,250", "Crème brûlée (½ cup)", {100, 250, 0, 0, 0, 0, 0, 0}},
+    // Not UTF-8: read as Windows-1252.
+    {"\"Cr\xE8me fra\xEE"
+     "che \x93light\x94\",30,40",
+     "Crème fraîche “light”",
+     {30, 40, 0, 0, 0, 0, 0, 0}},
+    {"\xE2\x80\x9C"
+     "Smart first quote\",9",
+     "Smart first quote",
+     {9, 0, 0, 0, 0, 0, 0, 0}},
+    // 117 characters are kept: the quote, 111 letters, the closing quote and ",1,2" of ",1,23,4".
+    {"\"" + Repeat("x", 111) + "\",1,23,4", Repeat("x", 111), {1, 2, 0, 0, 0, 0, 0, 0}},
+    // A long line of two-byte characters is cut by characters, not bytes.
+    {"\"" + Repeat("é", 130), Repeat("é", 116), {100, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+TEST_F(UserFoodFileTest, EachLineReadsByTheEntryRules)
+{
+    std::string file;
+    for (const SEntryCase& c : ENTRY_CASES) {
+        file += c.line;
+        file += "\r\n";
+    }
+    ASSERT_TRUE(theUserFoodFile.Open(Write(file)));
+    ASSERT_EQ(theUserFoodFile.GetCount(), static_cast<int>(std::size(ENTRY_CASES)));
+    for (std::size_t k = 0; k < std::size(ENTRY_CASES); ++k) {
+        const SEntryCase& c = ENTRY_CASES[k];
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(theUserFoodFile.GetName(k), c.name);
+        EXPECT_EQ(theUserFoodFile.GetValues(k).m_lAmount, c.amounts);
+        // The lookups number the same entry FIRST_USER_FOOD + k.
+        const auto nFood = static_cast<std::uint16_t>(FIRST_USER_FOOD + k);
+        EXPECT_EQ(CFood::GetFoodName(nFood), std::to_string(nFood) + ";" + c.name);
+        EXPECT_EQ(CFood::GetServingNutrients(nFood).m_lAmount, c.amounts);
+    }
+}
+
+struct SLinesCase
+{
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST_F(UserFoodFileTest, LineEndsEndOfFileCharacterAndCounting)
+{
+    const SLinesCase cases[] = {
+        {"empty file", "", {}},
+        {"CR LF", "\"a\",1\r\n\"b\",2\r\n\"c\",3\r\n", {"\"a\",1", "\"b\",2", "\"c\",3"}},
+        {"LF", "\"a\",1\n\"b\",2\n", {"\"a\",1", "\"b\",2"}},
+        {"last line without a line end", "\"a\",1\n\"b\",2", {"\"a\",1", "\"b\",2"}},
+        {"blank lines count", "\n\r\n\"x\"\n\n", {"", "", "\"x\"", ""}},
+        {"end-of-file character", "\"a\"\r\n\"b\"\x1A\"c\"\r\n", {"\"a\"", "\"b\""}},
+        {"end-of-file character after a line end", "\"a\"\r\n\x1A\r\n\"c\"\r\n", {"\"a\""}},
+        {"only an end-of-file character", "\x1A\"a\"\n", {}},
+        {"lone CR stays inside a line", "a\rb\n", {"a\rb"}},
+        {"CR at the end of the file", "a\r", {"a"}},
+        {"byte-order mark skipped", "\xEF\xBB\xBF\"a\",1\n", {"\"a\",1"}},
+        {"start of a byte-order mark is text", "\xEF\xBB", {"ï»"}},
+        {"NUL ends the text of its line", std::string("\"a\0b\",7\n\"c\",8\n", 14), {"\"a", "\"c\",8"}},
+    };
+    for (const SLinesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(theUserFoodFile.Open(Write(c.bytes)));
+        EXPECT_TRUE(theUserFoodFile.IsOpen());
+        EXPECT_EQ(theUserFoodFile.GetCount(), static_cast<int>(c.lines.size()));
+        EXPECT_EQ(theUserFoodFile.GetLines(), c.lines);
+        EXPECT_EQ(theUserFoodFile.GetLineCount(), c.lines.size());
+    }
+}
+
+TEST_F(UserFoodFileTest, ThreeLinesAreFoods1961To1963)
+{
+    theUserFoodFile.Open(Write("\"One (1)\",10\n\"Two (1)\",20\n\"Three (1)\",30\n"));
+    ASSERT_EQ(theUserFoodFile.GetCount(), 3);
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;One (1)");
+    EXPECT_EQ(CFood::GetFoodName(1963), "1963;Three (1)");
+    EXPECT_EQ(CFood::GetFoodName(1964), FOOD_DELETED_TEXT);
+    EXPECT_EQ(CFood::GetServingNutrients(1962).m_lAmount[nutWeight], 20);
+    EXPECT_EQ(theUserFoodFile.GetLine(0), "\"One (1)\",10");
+    EXPECT_EQ(theUserFoodFile.GetLine(3), "");
+}
+
+TEST_F(UserFoodFileTest, CountIsFixedAtOpenWhileChangesToLinesAreSeen)
+{
+    const std::string path = Write("\"Apple (1)\",100,50\n\"Pear (1)\",150,80\n\"Plum (1)\",60,30\n");
+    ASSERT_TRUE(theUserFoodFile.Open(path));
+    ASSERT_EQ(theUserFoodFile.GetCount(), 3);
+    ASSERT_EQ(CFood::GetFoodName(1962), "1962;Pear (1)");
+
+    // An edit of the same size, written within the same clock tick, shows at the next lookup.
+    Write("\"Apple (1)\",100,50\n\"Peach(1)\",150,90\n\"Plum (1)\",60,30\n");
+    EXPECT_EQ(CFood::GetFoodName(1962), "1962;Peach(1)");
+    EXPECT_EQ(CFood::GetServingNutrients(1962).m_lAmount[nutEnergy], 90);
+    Write("\"Apple (1)\",100,50\n\"Peach(1)\",150,90\n\"Plum (1)\",60,30\n\"Fig (1)\",50,40\n");
+    // The added line is listed but is not a food until the file is opened again.
+    EXPECT_EQ(theUserFoodFile.GetCount(), 3);
+    EXPECT_EQ(theUserFoodFile.GetLineCount(), 4u);
+    EXPECT_EQ(theUserFoodFile.GetName(3), "Fig (1)");
+    EXPECT_EQ(CFood::GetFoodName(1964), FOOD_DELETED_TEXT);
+
+    // Shrunk: an entry below the count whose line is gone is an empty name of 100 g.
+    Write("\"Apple (1)\",100,50\n");
+    EXPECT_EQ(theUserFoodFile.GetCount(), 3);
+    EXPECT_EQ(CFood::GetFoodName(1963), "1963;");
+    EXPECT_EQ(CFood::GetServingNutrients(1963).m_lAmount, (Amounts{100, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;Apple (1)");
+
+    // Gone altogether, then back.
+    fs::remove(path);
+    EXPECT_TRUE(theUserFoodFile.IsOpen());
+    EXPECT_EQ(theUserFoodFile.GetLineCount(), 0u);
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;");
+    EXPECT_EQ(CFood::GetNutrients(1961, 2.0f).m_lAmount, (Amounts{200, 0, 0, 0, 0, 0, 0, 0}));
+    Write("\"Quince (1)\",90,50\n");
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;Quince (1)");
+
+    // Opening again counts again.
+    ASSERT_TRUE(theUserFoodFile.Open(path));
+    EXPECT_EQ(theUserFoodFile.GetCount(), 1);
+    EXPECT_EQ(CFood::GetFoodName(1962), FOOD_DELETED_TEXT);
+}
+
+TEST_F(UserFoodFileTest, ChangesAreSeenInAQuietFileWhateverTheWayTheyAreSaved)
+{
+    // Files last written long ago are served from memory; every kind of save must still be noticed.
+    const std::string path = Write("\"Apple (1)\",100,50\n");
+    MakeOld(path);
+    ASSERT_TRUE(theUserFoodFile.Open(path));
+    ASSERT_EQ(theUserFoodFile.GetName(0), "Apple (1)");
+
+    // Rewritten in place with the same size, the old modification time put back.
+    const auto oldTime = fs::last_write_time(path);
+    Write("\"Lemon (1)\",100,50\n");
+    fs::last_write_time(path, oldTime);
+    EXPECT_EQ(theUserFoodFile.GetName(0), "Lemon (1)");
+
+    // Saved the way editors do: a new file renamed over the old one.
+    const std::string replacement = Write("\"Mango (1)\",100,50\n", "userfood.txt.new");
+    MakeOld(replacement);
+    fs::rename(replacement, path);
+    EXPECT_EQ(theUserFoodFile.GetName(0), "Mango (1)");
+    EXPECT_EQ(theUserFoodFile.GetName(0), "Mango (1)");
+}
+
+TEST_F(UserFoodFileTest, MissingOrUnusableFilesLeaveItClosed)
+{
+    const fs::path fifo = m_dir / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string paths[] = {(m_dir / "missing.txt").string(), m_dir.string(), fifo.string()};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        CUserFoodFile file(path);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.GetCount(), 0);
+        EXPECT_EQ(file.GetLineCount(), 0u);
+        EXPECT_EQ(file.GetName(0), "");
+    }
+    // The global reads every personal number as deleted while closed.
+    EXPECT_FALSE(theUserFoodFile.Open(paths[0]));
+    EXPECT_EQ(CFood::GetFoodName(1961), FOOD_DELETED_TEXT);
+    EXPECT_EQ(CFood::GetServingNutrients(1961).m_lAmount, (Amounts{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(&theUserFoodFile, &GetUserFoodFile());
+}
+
+// Valid UTF-8 of at most 117 code points, as every line must be whatever the file held.
+void ExpectSoundLine(const std::string& line)
+{
+    EXPECT_EQ(UserFoodLine::DecodeText(line), line) << "not valid UTF-8";
+    EXPECT_EQ(UserFoodLine::CutToLength(line, UserFoodLine::MAX_LINE_LENGTH), line) << "longer than 117";
+}
+
+TEST_F(UserFoodFileTest, BadInputIsReadByTheRulesWithoutHarm)
+{
+    // Random bytes, NULs and end-of-file characters removed so that the count is known: every LF ends a line.
+    std::mt19937 random(42);
+    std::string binary(1 << 20, '\0');
+    std::size_t nLineEnds = 0;
+    for (char& c : binary) {
+        c = static_cast<char>(random() % 256);
+        if (c == '\x1A') {
+            c = '\x1B';
+        }
+        nLineEnds += c == '\n';
+    }
+    nLineEnds += binary.back() != '\n';
+    binary.back() = '\n';
+    {
+        const std::string path = Write(binary);
+        MakeOld(path); // read once, then served from memory
+        CUserFoodFile file(path);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_EQ(static_cast<std::size_t>(file.GetCount()), nLineEnds);
+        ASSERT_EQ(file.GetLineCount(), nLineEnds);
+        for (std::size_t k = 0; k < nLineEnds; ++k) {
+            ExpectSoundLine(file.GetLine(k));
+            for (const std::int32_t amount : file.GetValues(k).m_lAmount) {
+                ASSERT_GE(amount, 0);
+                ASSERT_LE(amount, 32767);
+            }
+            ASSERT_GE(file.GetValues(k).m_lAmount[nutWeight], 1);
+        }
+    }
+    // One line of 8 MB: one entry, cut at 117 characters.
+    {
+        std::string huge = "\"Huge\",12,34,";
+        huge.append(8 << 20, '7');
+        CUserFoodFile file(Write(huge));
+        ASSERT_EQ(file.GetCount(), 1);
+        EXPECT_EQ(file.GetLine(0).size(), UserFoodLine::MAX_LINE_LENGTH);
+        EXPECT_EQ(file.GetValues(0).m_lAmount, (Amounts{12, 34, 32767, 0, 0, 0, 0, 0}));
+    }
+    // More lines than a 16-bit count holds: the count stops at 32767.
+    {
+        std::string many;
+        for (int i = 0; i < 40000; ++i) {
+            many += "\"f\",1\n";
+        }
+        CUserFoodFile file(Write(many));
+        EXPECT_EQ(file.GetCount(), 32767);
+        EXPECT_EQ(file.GetLineCount(), 32767u);
+    }
+    // Broken UTF-8 in a long line is read as Windows-1252, and still cut by characters.
+    {
+        std::string mixed = "\"\xC3\xA9";
+        mixed.append(200, '\xE9');
+        CUserFoodFile file(Write(mixed + "\n"));
+        ASSERT_EQ(file.GetCount(), 1);
+        const std::string line = file.GetLine(0);
+        ExpectSoundLine(line);
+        EXPECT_EQ(line.rfind("\"Ã©éé", 0), 0u);
+    }
+}
+
+} // namespace
