@@ -6,8 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,15 +88,26 @@ CUserFoodFile::CUserFoodFile(const std::string& strPath)
     Open(strPath);
 }
 
-CUserFoodFile::~CUserFoodFile() = default;
+CUserFoodFile::~CUserFoodFile()
+{
+    Close();
+}
 
 bool CUserFoodFile::Open(const std::string& strPath)
 {
     Close();
     m_strPath = strPath;
-    if (!Reload()) {
-        m_entries.clear();
-        m_bStampValid = false;
+    // The file is looked up in the directory it was found in, even if the current directory changes later;
+    // a lookup through a held directory is also cheaper than walking the whole path each time.
+    const fs::path path(strPath);
+    m_strFileName = path.filename().string();
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!m_strFileName.empty()) {
+        m_nDirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (m_nDirFd < 0 || !Reload()) {
+        Close();
+        m_strPath = strPath;
         return false;
     }
     m_bOpen = true;
@@ -103,6 +117,11 @@ bool CUserFoodFile::Open(const std::string& strPath)
 
 void CUserFoodFile::Close()
 {
+    if (m_nDirFd >= 0) {
+        ::close(m_nDirFd);
+        m_nDirFd = -1;
+    }
+    m_strFileName.clear();
     m_bOpen = false;
     m_nEntries = 0;
     m_entries.clear();
@@ -114,7 +133,7 @@ bool CUserFoodFile::Reload()
 {
     // Non-blocking, so that a FIFO put in the file's place cannot hang the program; only regular files are
     // read.
-    const CFileDescriptor fd(::open(m_strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const CFileDescriptor fd(::openat(m_nDirFd, m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         return false;
     }
@@ -166,7 +185,7 @@ void CUserFoodFile::Refresh()
     {
     };
     SFileStamp now;
-    if (::stat(m_strPath.c_str(), &st) == 0) {
+    if (::fstatat(m_nDirFd, m_strFileName.c_str(), &st, 0) == 0) {
         now = StampOf<SFileStamp>(st);
     }
     if (m_bStampValid && now == m_stamp) {

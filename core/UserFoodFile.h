@@ -82,6 +82,8 @@ private:
     bool m_bOpen = false;
     std::int16_t m_nEntries = 0;
     std::string m_strPath;
+    int m_nDirFd = -1;         // the directory the file was opened in
+    std::string m_strFileName; // the file's name in that directory
     std::vector<SEntry> m_entries;
     SFileStamp m_stamp;
     bool m_bStampValid = false; // m_entries match m_stamp, and a change since then would alter the stamp
