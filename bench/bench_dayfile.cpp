@@ -1,0 +1,126 @@
+// Day files: writing and reading the largest day a file can hold, beside a plain read of the same bytes, and
+// the total of a typical saved day as the weight control plan asks for it.
+#include "core/Day.h"
+#include "core/DayArchive.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CDayMeals MakeDay(int nEntries)
+{
+    CDayMeals meals;
+    for (int i = 0; i < nEntries; ++i)
+        meals[static_cast<std::size_t>(i % MEAL_COUNT)].Add(std::make_unique<CFood>(
+            static_cast<std::uint16_t>((i * 37) % 961), 0.5f + static_cast<float>(i % 7)));
+    return meals;
+}
+
+// A day file in the temporary folder, removed at exit.
+class CBenchFile
+{
+public:
+    explicit CBenchFile(const char* name, int nEntries)
+        : m_path((fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".qdy"))
+                     .string())
+    {
+        WriteDayFile(m_path, MakeDay(nEntries));
+    }
+    ~CBenchFile()
+    {
+        std::error_code ec;
+        fs::remove(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const CBenchFile& LargeFile()
+{
+    static const CBenchFile file("bench-day-large", MAX_DAY_ENTRIES);
+    return file;
+}
+
+void BM_EncodeDay(benchmark::State& state)
+{
+    const CDayMeals day = MakeDay(MAX_DAY_ENTRIES);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes = EncodeDay(day);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_EncodeDay)->Unit(benchmark::kMicrosecond);
+
+// The whole save, temporary file, fsync and rename included; the disk's flush dominates.
+void BM_WriteDayFile(benchmark::State& state)
+{
+    const CDayMeals day = MakeDay(MAX_DAY_ENTRIES);
+    const std::string path =
+        (fs::temp_directory_path() / ("bench-day-write-" + std::to_string(::getpid()) + ".qdy")).string();
+    for (auto _ : state)
+        WriteDayFile(path, day);
+    std::error_code ec;
+    fs::remove(path, ec);
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_WriteDayFile)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeDay(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> bytes = EncodeDay(MakeDay(MAX_DAY_ENTRIES));
+    for (auto _ : state) {
+        CDayMeals day = DecodeDay(bytes);
+        benchmark::DoNotOptimize(day[0].GetAt(0));
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_DecodeDay)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadDayFile(benchmark::State& state)
+{
+    const std::string& path = LargeFile().Path();
+    for (auto _ : state) {
+        CDayMeals day = ReadDayFile(path);
+        benchmark::DoNotOptimize(day[0].GetAt(0));
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_ReadDayFile)->Unit(benchmark::kMicrosecond);
+
+// The floor for reading: the same file read through the same 512-byte buffer, every word touched once.
+void BM_PlainReadOfTheSameBytes(benchmark::State& state)
+{
+    const std::string& path = LargeFile().Path();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::array<std::uint8_t, 512> buffer{};
+        std::uint32_t sum = 0;
+        for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            for (ssize_t i = 0; i + 1 < n; i += 2)
+                sum += static_cast<std::uint16_t>(buffer[static_cast<std::size_t>(i)] |
+                                                  (buffer[static_cast<std::size_t>(i + 1)] << 8));
+        ::close(fd);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
