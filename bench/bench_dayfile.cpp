@@ -121,6 +121,33 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMicrosecond);
 
+// What reading cannot avoid: the meals own one heap object per entry. Building and releasing the same 32,764
+// entries without any file or decoding is the floor under BM_DecodeDay.
+void BM_BuildEntriesOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CDayMeals day;
+        for (int i = 0; i < MAX_DAY_ENTRIES; ++i)
+            day[static_cast<std::size_t>(i % MEAL_COUNT)].Add(
+                std::make_unique<CFood>(static_cast<std::uint16_t>(i), 1.0f));
+        benchmark::DoNotOptimize(day[0].GetAt(0));
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_BuildEntriesOnly)->Unit(benchmark::kMicrosecond);
+
+// A typical saved day of 25 entries, read for its total as the weight control plan does for each day it
+// averages.
+void BM_LoadDayTotal(benchmark::State& state)
+{
+    static const CBenchFile file("bench-day-typical", 25);
+    for (auto _ : state) {
+        CNutrients total = CDay::LoadDayTotal(file.Path());
+        benchmark::DoNotOptimize(total.m_lAmount.data());
+    }
+}
+BENCHMARK(BM_LoadDayTotal)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -71,12 +72,15 @@ private:
             WriteWord(static_cast<std::uint16_t>(CLASS_TAG + m_nFoodClass));
         }
         NextIndex();
-        WriteWord(food.m_nFood);
         std::uint32_t bits = 0;
         static_assert(sizeof(bits) == sizeof(food.m_fServings));
         std::memcpy(&bits, &food.m_fServings, sizeof(bits));
-        WriteWord(static_cast<std::uint16_t>(bits & 0xFFFF));
-        WriteWord(static_cast<std::uint16_t>(bits >> 16));
+        const std::uint8_t data[6] = {
+            static_cast<std::uint8_t>(food.m_nFood & 0xFF), static_cast<std::uint8_t>(food.m_nFood >> 8),
+            static_cast<std::uint8_t>(bits & 0xFF),         static_cast<std::uint8_t>((bits >> 8) & 0xFF),
+            static_cast<std::uint8_t>((bits >> 16) & 0xFF), static_cast<std::uint8_t>(bits >> 24),
+        };
+        m_out.insert(m_out.end(), std::begin(data), std::end(data));
     }
 
     std::uint32_t NextIndex()
@@ -88,8 +92,9 @@ private:
 
     void WriteWord(std::uint16_t w)
     {
-        m_out.push_back(static_cast<std::uint8_t>(w & 0xFF));
-        m_out.push_back(static_cast<std::uint8_t>(w >> 8));
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(w & 0xFF),
+                                       static_cast<std::uint8_t>(w >> 8)};
+        m_out.insert(m_out.end(), std::begin(bytes), std::end(bytes));
     }
 
     std::vector<std::uint8_t>& m_out;

@@ -125,6 +125,50 @@ TEST_F(DayFileTest, SaveOpenSaveGivesIdenticalBytes)
     EXPECT_EQ(ReadBytes(first).size(), 12u + 9u + 8u * 40u);
 }
 
+// The file is read through a small buffer: words, floats and class names that straddle its edge must read as
+// they do from memory. A second class description, placed at every offset around 512, shows the name case.
+TEST_F(DayFileTest, ReadsAcrossTheEdgesOfTheReadBuffer)
+{
+    const Bytes classFood = {0xFF, 0xFF, 0x00, 0x00, 0x05, 0x00, 'C', 'F', 'o', 'o', 'd'};
+    const fs::path path = m_dir / "wide.qdy";
+    for (int nMeal = 0; nMeal < MEAL_COUNT; ++nMeal) {
+        for (int k = 55; k < 66; ++k) {
+            SCOPED_TRACE(testing::Message() << "meal " << nMeal << ", " << k << " entries between");
+            Bytes bytes;
+            auto word = [&](std::uint16_t w) {
+                bytes.push_back(static_cast<std::uint8_t>(w & 0xFF));
+                bytes.push_back(static_cast<std::uint8_t>(w >> 8));
+            };
+            auto data = [&](int n) {
+                word(static_cast<std::uint16_t>(n));
+                word(0);
+                word(static_cast<std::uint16_t>(0x3F80 + n)); // servings near 1.0, a different one for each
+            };
+            for (int m = 0; m < MEAL_COUNT; ++m) {
+                if (m != nMeal) {
+                    word(0);
+                    continue;
+                }
+                word(static_cast<std::uint16_t>(k + 2));
+                bytes.insert(bytes.end(), classFood.begin(), classFood.end());
+                data(0);
+                for (int i = 1; i <= k; ++i) {
+                    word(0x8001);
+                    data(i);
+                }
+                bytes.insert(bytes.end(), classFood.begin(), classFood.end());
+                data(k + 1);
+            }
+            WriteBytes(path, bytes);
+            const CDayMeals fromFile = ReadDayFile(path.string());
+            const CDayMeals fromMemory = DecodeDay(bytes);
+            ASSERT_EQ(fromFile[static_cast<std::size_t>(nMeal)].GetSize(), k + 2);
+            EXPECT_EQ(EncodeDay(fromFile), EncodeDay(fromMemory));
+            EXPECT_EQ(fromFile[static_cast<std::size_t>(nMeal)].GetAt(k + 1)->m_nFood, k + 1);
+        }
+    }
+}
+
 TEST_F(DayFileTest, ReadErrorsMapToTheirKinds)
 {
     const fs::path plain = m_dir / "plain.qdy";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,43 @@ TEST(Meal, RemovingDestroysTheEntryAndMovesTheRestUp)
     meal.RemoveAll();
     EXPECT_EQ(meal.GetSize(), 0);
     EXPECT_EQ(destroyed, (std::vector<std::uint16_t>{7, 8, 9}));
+}
+
+} // namespace
+
+namespace {
+
+CNutrients Amounts(std::array<std::int32_t, NUTRIENT_COUNT> values)
+{
+    CNutrients n;
+    n.m_lAmount = values;
+    return n;
+}
+
+// Food 0, "100% Natural cereal (1 oz)": 28 g, 135 kcal, 3 g, 18 g, 6 g, 2 RE, 49 mg, 1 mg a serving.
+TEST(MealTotal, EachEntryIsTruncatedOnItsOwnBeforeTheSum)
+{
+    CMeal meal;
+    EXPECT_EQ(meal.GetTotal(), CNutrients());
+    meal.Add(std::make_unique<CFood>(0, 1.0f));
+    meal.Add(std::make_unique<CFood>(0, 0.5f));
+    EXPECT_EQ(meal.GetTotal(), Amounts({42, 202, 4, 27, 9, 3, 73, 1}));
+}
+
+TEST(MealTotal, DayTotalIsTheSumOfTheSixMeals)
+{
+    CDayMeals day;
+    EXPECT_EQ(GetDayTotal(day), CNutrients());
+    day[0].Add(std::make_unique<CFood>(0, 1.0f));
+    day[5].Add(std::make_unique<CFood>(0, 0.5f));
+    day[2].Add(std::make_unique<CFood>(164, 1.0f)); // a fried egg: 46 g, 90 kcal, 6, 1, 7, 114, 25, 1
+    EXPECT_EQ(GetDayTotal(day), Amounts({88, 292, 10, 28, 16, 117, 98, 2}));
+
+    // Deleting the only entry of a meal empties it and leaves the others alone.
+    day[2].RemoveAt(0);
+    EXPECT_EQ(day[2].GetSize(), 0);
+    EXPECT_EQ(day[2].GetTotal(), CNutrients());
+    EXPECT_EQ(GetDayTotal(day), Amounts({42, 202, 4, 27, 9, 3, 73, 1}));
 }
 
 } // namespace
