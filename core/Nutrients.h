@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // The eight nutrients, in the order every table, record and loop of the program uses.
-enum Nutrient : int {
+enum Nutrient : int
+{
     nutWeight = 0,
     nutEnergy,
     nutProtein,
@@ -37,12 +38,12 @@ public:
     CNutrients& operator+=(const CNutrients& other); // wrap-around addition per amount
     CNutrients& operator-=(const CNutrients& other);
     CNutrients operator/(std::uint16_t count) const; // count > 0; truncates toward zero
-    CNutrients& operator*=(float factor);           // exact product, truncated toward zero
+    CNutrients& operator*=(float factor);            // exact product, truncated toward zero
     CNutrients& SetAll(std::int16_t value);
 
-    std::uint16_t FatPercent() const;          // 0..100 percent of calories from fat
-    std::uint16_t ProteinPercent() const;      // percent of calories from protein
-    std::int16_t CarbohydratePercent() const;  // 100 - protein - fat
+    std::uint16_t FatPercent() const;         // 0..100 percent of calories from fat
+    std::uint16_t ProteinPercent() const;     // percent of calories from protein
+    std::int16_t CarbohydratePercent() const; // 100 - protein - fat
 
     bool operator==(const CNutrients& other) const { return m_lAmount == other.m_lAmount; }
 
@@ -50,8 +51,19 @@ public:
 };
 
 // Recommended amounts for one day; age in years, weight in pounds, activity 1..10, pregnant/lactating 0 or 1.
-CNutrients CalcRecommended(std::int16_t age, std::int16_t weight, std::int16_t activity, std::int16_t pregnant,
-                           std::int16_t lactating);
+CNutrients CalcRecommended(std::int16_t age, std::int16_t weight, std::int16_t activity,
+                           std::int16_t pregnant, std::int16_t lactating);
+
+// CalcRecommended of the mother's data in the program's settings file, section "Caloric Need" (Age 30,
+// Weight 130, Activity 5, Pregnant 0, Lactating 0 when absent); all zeros when Age or Weight is 0.
+CNutrients LoadRecommended();
+
+// The energy need before the pregnancy and lactation additions, kcal truncated toward zero:
+// ((activity - 1) * 8.0 * 0.1111111111111111 + 12.0) * weight - (10 * age - 250), every step rounded to a
+// 64-bit mantissa as the x87 extended format does. Not clamped; CalcRecommended clamps it to 0..65535.
+std::int64_t CalcEnergyNeed(std::int16_t age, std::int16_t weight, std::int16_t activity);
+// The same value computed with integer arithmetic only, for platforms whose long double is another format.
+std::int64_t CalcEnergyNeedPortable(std::int16_t age, std::int16_t weight, std::int16_t activity);
 
 // Pounds to kilograms as a 32-bit float (130 gives 58.96696).
 float PoundsToKilograms(std::uint16_t pounds);

@@ -1,0 +1,297 @@
+#include "core/Nutrients.h"
+#include "core/ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Amounts = std::array<std::int32_t, NUTRIENT_COUNT>;
+
+CNutrients Make(const Amounts& amounts)
+{
+    CNutrients n;
+    n.m_lAmount = amounts;
+    return n;
+}
+
+// Weight, energy, protein, carbohydrate, fat; the rest do not take part in the shares.
+CNutrients Shares(std::int32_t energy, std::int32_t protein, std::int32_t carbohydrate, std::int32_t fat)
+{
+    return Make({0, energy, protein, carbohydrate, fat, 0, 0, 0});
+}
+
+TEST(Nutrients, NewRecordIsZeroAndSetAllSignExtends)
+{
+    CNutrients n;
+    EXPECT_EQ(n.m_lAmount, Amounts{});
+    n.SetAll(-1);
+    EXPECT_EQ(n.m_lAmount, (Amounts{-1, -1, -1, -1, -1, -1, -1, -1}));
+    n.SetAll(0);
+    EXPECT_EQ(n, CNutrients());
+}
+
+TEST(Nutrients, CalorieShares)
+{
+    struct Case
+    {
+        const char* name;
+        CNutrients record;
+        std::uint16_t fat;
+        std::uint16_t protein;
+        std::int16_t carbohydrate;
+    };
+    const Case cases[] = {
+        {"all zeros", Shares(0, 0, 0, 0), 0, 0, 100},
+        {"fat only", Shares(45, 0, 0, 5), 100, 0, 0},
+        {"fat and protein without energy", Shares(0, 3, 0, 6), 99, 1, 0},
+        {"fat share above 100 is capped", Shares(200, 10, 10, 30), 99, 0, 1},
+        {"first built-in food", Shares(135, 3, 18, 6), 40, 8, 52},
+        {"fried egg", Shares(90, 6, 1, 7), 70, 25, 5},
+        {"protein without carbohydrate", Shares(100, 10, 0, 2), 18, 82, 0},
+        {"carbohydrate only", Shares(100, 0, 25, 0), 0, 0, 100},
+        {"fat gram times 900 beyond 32 bits", Shares(27000000, 1, 1, 3000000), 99, 0, 1},
+        {"large but in range", Shares(2000000000, 1000000, 1000000, 1000000), 0, 50, 50},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.record.FatPercent(), c.fat) << c.name;
+        EXPECT_EQ(c.record.ProteinPercent(), c.protein) << c.name;
+        EXPECT_EQ(c.record.CarbohydratePercent(), c.carbohydrate) << c.name;
+    }
+}
+
+TEST(Nutrients, SumsWrapAroundAndDifferencesSubtract)
+{
+    CNutrients a = Make({1, 2, 3, 4, 5, 6, 7, std::numeric_limits<std::int32_t>::max()});
+    const CNutrients b = Make({10, 20, 30, 40, 50, 60, 70, 1});
+    a += b;
+    EXPECT_EQ(a.m_lAmount, (Amounts{11, 22, 33, 44, 55, 66, 77, std::numeric_limits<std::int32_t>::min()}));
+    a -= b;
+    EXPECT_EQ(a.m_lAmount, (Amounts{1, 2, 3, 4, 5, 6, 7, std::numeric_limits<std::int32_t>::max()}));
+    a -= Make({2, 2, 2, 2, 2, 2, 2, -1});
+    EXPECT_EQ(a.m_lAmount, (Amounts{-1, 0, 1, 2, 3, 4, 5, std::numeric_limits<std::int32_t>::min()}));
+}
+
+TEST(Nutrients, DivisionTruncatesTowardZeroAndLeavesTheRecord)
+{
+    const CNutrients total = Make({1000, -7, 7, -1, 1, 2, 3, 5});
+    EXPECT_EQ((total / 3).m_lAmount, (Amounts{333, -2, 2, 0, 0, 0, 1, 1}));
+    EXPECT_EQ((total / 2).m_lAmount, (Amounts{500, -3, 3, 0, 0, 1, 1, 2}));
+    EXPECT_EQ((total / 1).m_lAmount, total.m_lAmount);
+    EXPECT_EQ(total.m_lAmount, (Amounts{1000, -7, 7, -1, 1, 2, 3, 5}));
+    // An average over no days at all is empty rather than a crash.
+    EXPECT_EQ(total / 0, CNutrients());
+}
+
+TEST(Nutrients, ScalingByServingsTruncatesTheExactProduct)
+{
+    const Amounts serving{28, 135, 3, 18, 6, 2, 49, 1};
+    struct Case
+    {
+        const char* name;
+        Amounts amounts;
+        float factor;
+        Amounts expected;
+    };
+    const Case cases[] = {
+        {"1.5 servings", serving, 1.5f, {42, 202, 4, 27, 9, 3, 73, 1}},
+        {"0.1 servings", serving, 0.1f, {2, 13, 0, 1, 0, 0, 4, 0}},
+        {"0.3 servings: 40.5 drops its fraction", serving, 0.3f, {8, 40, 0, 5, 1, 0, 14, 0}},
+        {"one serving", serving, 1.0f, serving},
+        {"no servings", serving, 0.0f, {}},
+        {"ten tenths are a hair above one", {10, 100, 0, 0, 0, 0, 0, 0}, 0.1f, {1, 10, 0, 0, 0, 0, 0, 0}},
+        {"negative amounts truncate toward zero",
+         {-135, -28, 0, 0, 0, 0, 0, 0},
+         0.3f,
+         {-40, -8, 0, 0, 0, 0, 0, 0}},
+        // In float the product would round up to 33554432; the exact product is a hair below 33554431.
+        {"product wider than a float",
+         {33554433, 0, 0, 0, 0, 0, 0, 0},
+         0.99999994f,
+         {33554430, 0, 0, 0, 0, 0, 0, 0}},
+        {"beyond 32 bits saturates",
+         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(), 0, 0, 0, 0, 0,
+          0},
+         2.0f,
+         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(), 0, 0, 0, 0, 0,
+          0}},
+        {"not a number gives nothing", serving, std::numeric_limits<float>::quiet_NaN(), {}},
+    };
+    for (const Case& c : cases) {
+        CNutrients n = Make(c.amounts);
+        n *= c.factor;
+        EXPECT_EQ(n.m_lAmount, c.expected) << c.name;
+    }
+}
+
+TEST(Nutrients, FatWarningThresholdIsKept)
+{
+    const std::int16_t saved = GetFatWarning();
+    for (const std::int16_t percent :
+         {std::int16_t{30}, std::int16_t{0}, std::int16_t{-5}, std::int16_t{100}}) {
+        SetFatWarning(percent);
+        EXPECT_EQ(GetFatWarning(), percent);
+    }
+    SetFatWarning(saved);
+}
+
+TEST(Recommended, PoundsToKilograms)
+{
+    EXPECT_EQ(PoundsToKilograms(130), 58.9669609f);
+    EXPECT_EQ(PoundsToKilograms(0), 0.0f);
+    EXPECT_EQ(PoundsToKilograms(1), 0.453592f);
+}
+
+TEST(Recommended, DailyAmounts)
+{
+    struct Case
+    {
+        const char* name;
+        std::int16_t age, weight, activity, pregnant, lactating;
+        Amounts expected;
+    };
+    const Case cases[] = {
+        {"not pregnant, not nursing", 30, 130, 5, 0, 0, {1, 1972, 47, 246, 65, 800, 800, 15}},
+        {"pregnant", 30, 130, 5, 1, 0, {1, 2272, 57, 284, 75, 800, 1200, 30}},
+        {"nursing", 30, 130, 5, 0, 1, {1, 2472, 60, 309, 82, 1250, 1200, 15}},
+        {"pregnant takes precedence", 30, 130, 5, 1, 1, {1, 2272, 57, 284, 75, 800, 1200, 30}},
+        {"sedentary: 12 kcal per pound", 30, 130, 1, 0, 0, {1, 1510, 47, 188, 50, 800, 800, 15}},
+        // With the extended mantissa 20 kcal per pound stays a hair below 20, so 2600 truncates to 2599.
+        {"strenuous at 25", 25, 130, 10, 0, 0, {1, 2599, 47, 324, 86, 800, 800, 15}},
+        {"young mother, a product a hair below 826", 12, 54, 2, 0, 0, {1, 825, 19, 103, 27, 800, 800, 15}},
+        {"need below zero clamps to 0", 200, 1, 1, 0, 0, {1, 0, 0, 0, 0, 800, 800, 15}},
+        {"need above 16 bits clamps", 30, 32767, 10, 1, 0, {1, 65535, 11900, 8191, 2184, 800, 1200, 30}},
+    };
+    for (const Case& c : cases) {
+        const CNutrients r = CalcRecommended(c.age, c.weight, c.activity, c.pregnant, c.lactating);
+        EXPECT_EQ(r.m_lAmount, c.expected) << c.name;
+    }
+}
+
+TEST(Recommended, PortableEnergyMatchesTheExtendedFormat)
+{
+    if constexpr (std::numeric_limits<long double>::digits != 64) {
+        GTEST_SKIP() << "no x87 extended format to compare with on this platform";
+    } else {
+        // Every realistic input, and a margin of unrealistic ones around it.
+        int compared = 0;
+        for (int activity = -3; activity <= 14; ++activity) {
+            for (int weight = 0; weight <= 600; ++weight) {
+                for (int age = 0; age <= 120; age += 3) {
+                    const auto a = static_cast<std::int16_t>(age);
+                    const auto w = static_cast<std::int16_t>(weight);
+                    const auto l = static_cast<std::int16_t>(activity);
+                    ASSERT_EQ(CalcEnergyNeedPortable(a, w, l), CalcEnergyNeed(a, w, l))
+                        << "age " << age << " weight " << weight << " activity " << activity;
+                    ++compared;
+                }
+            }
+        }
+        // The corners of the 16-bit range.
+        const std::int16_t corners[] = {-32768, -32767, -1, 0, 1, 9, 255, 32766, 32767};
+        for (const std::int16_t a : corners)
+            for (const std::int16_t w : corners)
+                for (const std::int16_t l : corners)
+                    ASSERT_EQ(CalcEnergyNeedPortable(a, w, l), CalcEnergyNeed(a, w, l))
+                        << "age " << a << " weight " << w << " activity " << l;
+        EXPECT_GT(compared, 100000);
+    }
+}
+
+TEST(Recommended, ProteinNeedsNoExtendedPrecision)
+{
+    if constexpr (std::numeric_limits<long double>::digits != 64) {
+        GTEST_SKIP() << "no x87 extended format to compare with on this platform";
+    } else {
+        // PoundsToKilograms and the protein step are done in double; for every 16-bit weight that must give
+        // what the extended evaluation gives.
+        for (long pounds = 0; pounds <= 65535; ++pounds) {
+            const float extended =
+                static_cast<float>(static_cast<long double>(pounds) * static_cast<long double>(453.592) *
+                                   static_cast<long double>(0.001));
+            const float kilograms = PoundsToKilograms(static_cast<std::uint16_t>(pounds));
+            ASSERT_EQ(kilograms, extended) << pounds;
+            const auto protein =
+                static_cast<std::int64_t>(static_cast<long double>(extended) * static_cast<long double>(0.8));
+            ASSERT_EQ(CalcRecommended(0, static_cast<std::int16_t>(pounds), 1, 0, 0).m_lAmount[nutProtein],
+                      protein)
+                << pounds;
+        }
+    }
+}
+
+class LoadRecommendedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "gravidel-rda-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        m_saved = AppProfile().GetPath();
+        SetAppProfilePath(m_dir / "VYT.INI");
+    }
+    void TearDown() override
+    {
+        SetAppProfilePath(m_saved);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    void Settings(const std::string& text) const
+    {
+        std::ofstream(m_dir / "VYT.INI", std::ios::binary) << text;
+    }
+
+    fs::path m_dir;
+    fs::path m_saved;
+};
+
+TEST_F(LoadRecommendedTest, ReadsTheMothersDataWithItsOwnDefaults)
+{
+    const Amounts defaults{1, 1972, 47, 246, 65, 800, 800, 15};
+    struct Case
+    {
+        const char* name;
+        const char* settings; // nullptr: no settings file at all
+        Amounts expected;
+    };
+    const Case cases[] = {
+        {"no settings file", nullptr, defaults},
+        {"other sections only", "[Fat Warning]\nPercent=20\n", defaults},
+        {"pregnant", "[caloric need]\npregnant=1\n", {1, 2272, 57, 284, 75, 800, 1200, 30}},
+        {"every key",
+         "[Caloric Need]\nAge=25\nWeight=130\nActivity=10\nLactating=1\n",
+         {1, 3099, 60, 387, 103, 1250, 1200, 15}},
+        {"weight 0", "[Caloric Need]\nWeight=0\n", {}},
+        {"age 0", "[Caloric Need]\nAge=0\nWeight=150\n", {}},
+        {"negative weight", "[Caloric Need]\nWeight=-130\n", {}},
+        {"activity 0 reads as 1", "[Caloric Need]\nActivity=0\n", {1, 1510, 47, 188, 50, 800, 800, 15}},
+        {"damaged number keeps the default", "[Caloric Need]\nWeight=13O\n", defaults},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove(m_dir / "VYT.INI", ec);
+        if (c.settings)
+            Settings(c.settings);
+        EXPECT_EQ(LoadRecommended().m_lAmount, c.expected) << c.name;
+    }
+}
+
+TEST_F(LoadRecommendedTest, SeesWhatTheDialogWroteAtOnce)
+{
+    EXPECT_EQ(LoadRecommended().m_lAmount[nutEnergy], 1972);
+    ASSERT_TRUE(AppProfile().WriteProfileInt("Caloric Need", "Activity", 1));
+    EXPECT_EQ(LoadRecommended().m_lAmount[nutEnergy], 1510);
+}
+
+} // namespace
