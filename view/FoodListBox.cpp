@@ -173,8 +173,12 @@ int CFoodListBox::DeleteString(int index)
 {
     if (index < 0 || index >= GetCount())
         return -1;
+    const bool bWasSelected = GetCurSel() == index;
     ++m_nSilent;
     m_pModel->Remove(index);
+    // Qt moves the selection to a neighbour; a list box that loses its selected item has none.
+    if (bWasSelected)
+        selectionModel()->clearSelection();
     --m_nSilent;
     return GetCount();
 }

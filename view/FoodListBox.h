@@ -42,6 +42,9 @@ public:
     // The measured height of item index in pixels, 0 for an index out of range.
     int GetItemHeight(int index) const;
 
+    // Typing selects the next item whose name (not number) starts with the letters typed.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void SelChange();
     void DblClk();
@@ -50,7 +53,6 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
-    void keyboardSearch(const QString& search) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,377 @@
+// The 3-D panel and frame, the bitmap button, the fat-warning bitmaps and the screen tests, checked on real
+// pixels.
+#include "controls/BitmapButton.h"
+#include "controls/ColorRef.h"
+#include "controls/FatWarningBitmap.h"
+#include "controls/ThreeDFrame.h"
+#include "controls/ThreeDPanel.h"
+#include "view/ScreenTests.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Grab(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor Pixel(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+// Pixels of row y whose colour is exactly color.
+int CountInRow(const QImage& image, int y, const QColor& color)
+{
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += image.pixelColor(x, y) == color;
+    return n;
+}
+
+// Bounding columns of the near-black pixels (black text glyphs, not a red or blue face); {-1, -1} if none.
+std::pair<int, int> DarkColumns(const QImage& image, const QRect& area)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor p = image.pixelColor(x, y); std::max({p.red(), p.green(), p.blue()}) < 100) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+CThreeDPanel* FloodPanel(QWidget* parent, int width, int bevel)
+{
+    auto* panel = new CThreeDPanel(parent);
+    panel->resize(width, 20);
+    panel->SetBevelWidth(bevel);
+    panel->SetFloodShowPct(false);
+    panel->SetFloodType(FloodType::LeftToRight);
+    panel->SetFloodColor(COLORREF_GREEN);
+    return panel;
+}
+
+TEST(ColorRefTest, ByteOrderIsBlueGreenRed)
+{
+    struct Case
+    {
+        std::uint32_t value;
+        QColor expected;
+    } cases[] = {
+        {0x000000FF, QColor(255, 0, 0)},   {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF0000, QColor(0, 0, 255)},   {0x0000FFFF, QColor(255, 255, 0)},
+        {0x00FFFF00, QColor(0, 255, 255)}, {0x00123456, QColor(0x56, 0x34, 0x12)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorFromColorRef(ColorRef(c.value)), c.expected) << std::hex << c.value;
+        EXPECT_EQ(ColorRefFromColor(c.expected).value, c.value) << std::hex << c.value;
+    }
+    // Not a plain RGB value: the caller chooses what to paint.
+    EXPECT_FALSE(ColorFromColorRef(ColorRef(0xFFFFFFFF)).isValid());
+    EXPECT_FALSE(ColorFromColorRef(ColorRef(0x01000000)).isValid());
+}
+
+TEST(ColorRefTest, SettersTakeBothForms)
+{
+    CThreeDPanel panel;
+    panel.SetForeColor(Qt::blue); // a Qt colour name is a colour, never a 0x00bbggrr number
+    EXPECT_EQ(panel.GetForeColor(), QColor(0, 0, 255));
+    panel.SetForeColor(COLORREF_RED);
+    EXPECT_EQ(panel.GetForeColor(), QColor(255, 0, 0));
+    panel.SetForeColor(ColorRef(0xFFFFFFFF));
+    EXPECT_EQ(panel.GetForeColor(), QColor(0, 0, 0)); // back to the default
+    panel.SetBackColor(ColorRef(0x00C0C0C0));
+    EXPECT_EQ(panel.GetBackColor(), QColor(0xC0, 0xC0, 0xC0));
+}
+
+TEST(ThreeDPanelTest, FloodFillsItsShareOfTheInnerWidth)
+{
+    struct Case
+    {
+        int percent;
+        int bevel;
+        int expectedPixels;
+    } cases[] = {
+        {0, 0, 0},     {50, 0, 100}, {100, 0, 200}, {1, 0, 2},     {33, 0, 66},
+        {150, 0, 200}, {-20, 0, 0},  {50, 2, 98},   {100, 2, 196},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CThreeDPanel> panel(FloodPanel(nullptr, 200, c.bevel));
+        panel->SetFloodPercent(c.percent);
+        EXPECT_EQ(panel->GetFloodPercent(), std::clamp(c.percent, 0, 100));
+        const QImage image = Grab(*panel);
+        const QColor green(0, 255, 0);
+        EXPECT_EQ(CountInRow(image, 10, green), c.expectedPixels) << c.percent << "% bevel " << c.bevel;
+        if (c.expectedPixels > 0) {
+            // The bar starts at the inner left edge and runs without a gap.
+            EXPECT_EQ(Pixel(image, c.bevel, 10), green);
+            EXPECT_EQ(Pixel(image, c.bevel + c.expectedPixels - 1, 10), green);
+        }
+        if (c.bevel + c.expectedPixels < 200 - c.bevel) {
+            EXPECT_NE(Pixel(image, c.bevel + c.expectedPixels, 10), green) << c.percent;
+        }
+    }
+}
+
+TEST(ThreeDPanelTest, NoFloodTypeDrawsNoBar)
+{
+    std::unique_ptr<CThreeDPanel> panel(FloodPanel(nullptr, 200, 0));
+    panel->SetFloodPercent(100);
+    panel->SetFloodType(FloodType::None);
+    EXPECT_EQ(CountInRow(Grab(*panel), 10, QColor(0, 255, 0)), 0);
+}
+
+TEST(ThreeDPanelTest, PercentTextSurvivesEveryRepaintOfTheBar)
+{
+    std::unique_ptr<CThreeDPanel> panel(FloodPanel(nullptr, 200, 0));
+    panel->SetFloodColor(COLORREF_YELLOW);
+    panel->SetFloodPercent(100);
+    const QRect centre(60, 0, 80, 20);
+    EXPECT_EQ(DarkColumns(Grab(*panel), centre).first, -1) << "no text yet";
+
+    panel->SetPercentText(QStringLiteral("85%"), COLORREF_BLACK);
+    const auto [first, last] = DarkColumns(Grab(*panel), centre);
+    ASSERT_GE(first, 0) << "the text is drawn over the full bar";
+    EXPECT_LT(first, 100); // centred: on both sides of the middle
+    EXPECT_GT(last, 100);
+
+    // The bar changes colour and length; the panel repaints and the text is still there.
+    for (int percent : {0, 45, 100}) {
+        panel->SetFloodColor(COLORREF_RED);
+        panel->SetFloodPercent(percent);
+        EXPECT_GE(DarkColumns(Grab(*panel), centre).first, 0) << percent;
+    }
+    panel->SetPercentText(QString());
+    EXPECT_EQ(DarkColumns(Grab(*panel), centre).first, -1);
+}
+
+TEST(ThreeDPanelTest, ShowPctWritesThePercentOnlyWhenAsked)
+{
+    std::unique_ptr<CThreeDPanel> panel(FloodPanel(nullptr, 200, 0));
+    panel->SetFloodPercent(40);
+    const QRect all(0, 0, 200, 20);
+    EXPECT_EQ(DarkColumns(Grab(*panel), all).first, -1);
+    panel->SetFloodShowPct(true);
+    EXPECT_GE(DarkColumns(Grab(*panel), all).first, 0);
+}
+
+TEST(ThreeDPanelTest, CaptionAlignment)
+{
+    struct Case
+    {
+        PanelAlignment alignment;
+        bool bLeft;
+    } cases[] = {{PanelAlignment::LeftMiddle, true}, {PanelAlignment::RightMiddle, false}};
+    for (const Case& c : cases) {
+        CThreeDPanel panel(nullptr, QStringLiteral("1972"));
+        panel.resize(200, 20);
+        panel.SetAlignment(c.alignment);
+        EXPECT_EQ(static_cast<int>(panel.GetAlignment()), c.bLeft ? 0 : 4);
+        const auto [first, last] = DarkColumns(Grab(panel), QRect(2, 2, 196, 16));
+        ASSERT_GE(first, 0);
+        if (c.bLeft) {
+            EXPECT_LT(first, 10);
+            EXPECT_LT(last, 100);
+        } else {
+            EXPECT_GT(first, 100);
+            EXPECT_GT(last, 188);
+        }
+    }
+}
+
+TEST(ThreeDPanelTest, BevelAndOutline)
+{
+    CThreeDPanel panel;
+    panel.resize(50, 20);
+    panel.SetBevelWidth(2);
+    QImage image = Grab(panel);
+    const QColor white(255, 255, 255), shadow(0x80, 0x80, 0x80), face(0xC0, 0xC0, 0xC0);
+    EXPECT_EQ(Pixel(image, 10, 0), white);
+    EXPECT_EQ(Pixel(image, 10, 1), white);
+    EXPECT_EQ(Pixel(image, 10, 19), shadow);
+    EXPECT_EQ(Pixel(image, 49, 10), shadow);
+    EXPECT_EQ(Pixel(image, 10, 2), face);
+
+    panel.SetBevelWidth(0);
+    panel.SetOutline(true);
+    image = Grab(panel);
+    EXPECT_EQ(Pixel(image, 10, 0), QColor(0, 0, 0));
+    EXPECT_EQ(Pixel(image, 49, 10), QColor(0, 0, 0));
+    EXPECT_EQ(Pixel(image, 10, 1), face);
+}
+
+TEST(ThreeDPanelTest, LaterSiblingsLieOverEarlierOnes)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    auto* back = new CThreeDPanel(&parent);
+    back->setGeometry(0, 0, 200, 100);
+    back->SetBevelWidth(0);
+    back->SetBackColor(COLORREF_LIGHTGREY);
+    auto* frame = new CThreeDFrame(&parent, QStringLiteral("Day Total"));
+    frame->setGeometry(20, 10, 160, 80);
+    frame->SetBackColor(ColorRef(0x00FFFF00));
+    auto* cell = new CThreeDPanel(&parent, QString());
+    cell->setGeometry(40, 40, 40, 20);
+    cell->SetBevelWidth(0);
+    cell->SetBackColor(COLORREF_RED);
+    const QImage image = Grab(parent);
+    EXPECT_EQ(Pixel(image, 5, 5), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(Pixel(image, 120, 60), QColor(0, 255, 255));
+    EXPECT_EQ(Pixel(image, 60, 50), QColor(255, 0, 0));
+}
+
+TEST(ThreeDFrameTest, CaptionSitsOnTheTopEdge)
+{
+    struct Case
+    {
+        PanelAlignment alignment;
+        bool bLeft;
+    } cases[] = {{PanelAlignment::LeftMiddle, true}, {PanelAlignment::RightMiddle, false}};
+    for (const Case& c : cases) {
+        CThreeDFrame frame(nullptr, QStringLiteral("Information"));
+        frame.resize(200, 120);
+        frame.SetAlignment(c.alignment);
+        frame.SetForeColor(COLORREF_RED);
+        const QImage image = Grab(frame);
+        const QRect caption = frame.CaptionRect();
+        ASSERT_TRUE(caption.isValid());
+        EXPECT_EQ(caption.top(), 0);
+        EXPECT_EQ(caption.height(), frame.fontMetrics().height());
+        EXPECT_EQ(c.bLeft, caption.center().x() < 100);
+
+        // Red glyphs inside the caption box only.
+        int redInside = 0, redOutside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (p.red() > 160 && p.green() < 100 && p.blue() < 100)
+                    ++(caption.contains(x, y) ? redInside : redOutside);
+            }
+        EXPECT_GT(redInside, 0);
+        EXPECT_EQ(redOutside, 0);
+
+        // The etched line runs along the caption's middle but breaks behind the caption.
+        const int lineY = frame.fontMetrics().height() / 2;
+        const int outsideX = c.bLeft ? 190 : 4;
+        EXPECT_EQ(Pixel(image, outsideX, lineY), QColor(0x80, 0x80, 0x80));
+        EXPECT_EQ(Pixel(image, outsideX, lineY + 1), QColor(255, 255, 255));
+        EXPECT_EQ(Pixel(image, 100, 119), QColor(255, 255, 255));
+        EXPECT_EQ(Pixel(image, caption.left() - 1, lineY), QColor(0xC0, 0xC0, 0xC0));
+    }
+}
+
+TEST(FatWarningBitmapTest, FourDrawingsOnAGreyFace)
+{
+    const QColor green(0, 255, 0), red(255, 0, 0), white(255, 255, 255), black(0, 0, 0);
+    const QColor face(0xC0, 0xC0, 0xC0);
+    struct Case
+    {
+        int id;
+        QColor disc;
+        bool bBar;
+    } cases[] = {{134, green, false}, {135, red, true}, {137, white, false}, {138, white, true}};
+    for (const Case& c : cases) {
+        const QPixmap pixmap = FatWarningBitmap(c.id);
+        ASSERT_FALSE(pixmap.isNull()) << c.id;
+        EXPECT_EQ((QSizeF(pixmap.size()) / pixmap.devicePixelRatio()).toSize(), QSize(30, 30));
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        // Off the diagonal, inside the disc.
+        EXPECT_EQ(Pixel(image, 19, 10), c.disc) << c.id;
+        EXPECT_EQ(Pixel(image, 10, 19), c.disc) << c.id;
+        // The centre carries the bar or the disc.
+        EXPECT_EQ(Pixel(image, 14, 14), c.bBar ? black : c.disc) << c.id;
+        // Raised face: light top-left edge, dark bottom-right edge, grey in the corners.
+        EXPECT_EQ(Pixel(image, 10, 0), white) << c.id;
+        EXPECT_EQ(Pixel(image, 0, 10), white) << c.id;
+        EXPECT_EQ(Pixel(image, 29, 10), black) << c.id;
+        EXPECT_EQ(Pixel(image, 10, 29), black) << c.id;
+        EXPECT_EQ(Pixel(image, 10, 28), QColor(0x80, 0x80, 0x80)) << c.id;
+        EXPECT_EQ(Pixel(image, 3, 3), face) << c.id;
+        EXPECT_EQ(Pixel(image, 25, 25), face) << c.id;
+    }
+    EXPECT_TRUE(FatWarningBitmap(136).isNull());
+    EXPECT_TRUE(FatWarningBitmap(0).isNull());
+}
+
+TEST(BitmapButtonTest, SizedToItsBitmapAndClickable)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto* button = new CBitmapButton(&window);
+    EXPECT_FALSE(button->LoadBitmap(999));
+    ASSERT_TRUE(button->LoadBitmap(IDB_FATWARNING));
+    button->SizeToContent();
+    EXPECT_EQ(button->size(), QSize(30, 30));
+    window.show();
+
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    const QPointF at(15, 15);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_TRUE(button->isDown());
+    QApplication::sendEvent(button, &release);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+
+    // The picture is the whole face: same pixels as the bitmap itself.
+    const QImage drawn = Grab(*button);
+    const QImage bitmap = FatWarningBitmap(IDB_FATWARNING).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Pixel(drawn, 19, 10), Pixel(bitmap, 19, 10));
+    EXPECT_EQ(Pixel(drawn, 14, 14), QColor(0, 0, 0));
+}
+
+TEST(BitmapButtonTest, FocusRectangleWhenFocused)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto* button = new CBitmapButton(&window);
+    button->LoadBitmap(IDB_FATOK);
+    button->SizeToContent();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QImage before = Grab(*button);
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage after = Grab(*button);
+    // The dotted rectangle sits 4 pixels inside the edge, on the grey face.
+    EXPECT_EQ(Pixel(before, 10, 4), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_GT(CountInRow(after, 4, QColor(0, 0, 0)), 3);
+    EXPECT_LT(CountInRow(after, 4, QColor(0, 0, 0)), 21); // dotted, not solid
+}
+
+TEST(ScreenTestsTest, OverridesDecideBothTests)
+{
+    struct Case
+    {
+        int depth;
+        int height;
+        bool bMono;
+        bool bLow;
+    } cases[] = {
+        {1, 479, true, true}, {4, 480, false, false}, {24, 200, false, true}, {32, 1080, false, false}};
+    for (const Case& c : cases) {
+        SetScreenDepthOverride(c.depth);
+        SetScreenHeightOverride(c.height);
+        EXPECT_EQ(IsMonochromeDisplay(), c.bMono) << c.depth;
+        EXPECT_EQ(IsLowResolutionScreen(), c.bLow) << c.height;
+    }
+    SetScreenDepthOverride(std::nullopt);
+    SetScreenHeightOverride(std::nullopt);
+    // The offscreen screen is a colour screen of at least 480 lines.
+    EXPECT_FALSE(IsMonochromeDisplay());
+    EXPECT_EQ(IsLowResolutionScreen(), QGuiApplication::primaryScreen()->size().height() < 480);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The owner-drawn food list: its item texts, drawing, measured heights and list-box behaviour.
+#include "view/FoodListBox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FoodListDisplayText, DashBlankAndName)
+{
+    struct Case
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"164;Eggs, cooked, fried (1 egg)", "- Eggs, cooked, fried (1 egg)"},
+        {"0;100% Natural cereal (1 oz)", "- 100% Natural cereal (1 oz)"},
+        {"1961;Grandma's soup", "- Grandma's soup"},
+        {"9999;Name missing from database!", "- Name missing from database!"},
+        {"12;a;b", "- a;b"},        // only the first ";" counts
+        {"7;", "- "},               // no name
+        {";x", "- x"},              // no number at all
+        {"no number", "no number"}, // no ";": drawn as it stands
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FoodListDisplayText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+}
+
+class FoodListBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        list = new CFoodListBox(&window);
+        list->setGeometry(0, 0, 300, 200);
+        QObject::connect(list, &CFoodListBox::SelChange, [this] { ++selChanges; });
+        QObject::connect(list, &CFoodListBox::DblClk, [this] { ++doubleClicks; });
+    }
+
+    void Fill(std::initializer_list<const char*> texts)
+    {
+        for (const char* text : texts)
+            list->AddString(QString::fromUtf8(text));
+    }
+
+    QPoint ItemCentre(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
+
+    void Mouse(QEvent::Type type, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPointF at = row >= 0 ? QPointF(ItemCentre(row)) : QPointF(150, 190);
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+
+    void Click(int row)
+    {
+        Mouse(QEvent::MouseButtonPress, row);
+        Mouse(QEvent::MouseButtonRelease, row);
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+    }
+
+    QImage Grab() { return list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QWidget window;
+    CFoodListBox* list = nullptr;
+    int selChanges = 0;
+    int doubleClicks = 0;
+};
+
+TEST_F(FoodListBoxTest, ListBoxOperations)
+{
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->GetCurSel(), -1);
+    EXPECT_EQ(list->AddString("5;Cheerios cereal (1 oz)"), 0);
+    EXPECT_EQ(list->AddString("164;Eggs, cooked, fried (1 egg)"), 1);
+    EXPECT_EQ(list->AddString("1961;Grandma's soup"), 2);
+    EXPECT_EQ(list->GetCount(), 3);
+    // Unsorted: the order of adding, and the full text with its number.
+    EXPECT_EQ(list->GetText(1), "164;Eggs, cooked, fried (1 egg)");
+    EXPECT_EQ(list->GetText(3), QString());
+    EXPECT_EQ(list->GetText(-1), QString());
+
+    EXPECT_TRUE(list->SetCurSel(2));
+    EXPECT_EQ(list->GetCurSel(), 2);
+    EXPECT_FALSE(list->SetCurSel(3));
+    EXPECT_FALSE(list->SetCurSel(-2));
+    EXPECT_EQ(list->GetCurSel(), 2);
+
+    EXPECT_EQ(list->DeleteString(0), 2);
+    EXPECT_EQ(list->GetText(0), "164;Eggs, cooked, fried (1 egg)");
+    EXPECT_EQ(list->GetCurSel(), 1); // the selection moves with its item
+    EXPECT_EQ(list->DeleteString(1), 1);
+    EXPECT_EQ(list->GetCurSel(), -1);
+    EXPECT_EQ(list->DeleteString(5), -1);
+
+    EXPECT_TRUE(list->SetCurSel(0));
+    EXPECT_TRUE(list->SetCurSel(-1));
+    EXPECT_EQ(list->GetCurSel(), -1);
+    list->ResetContent();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->GetCurSel(), -1);
+    EXPECT_FALSE(list->SetCurSel(0));
+    // None of this came from the user.
+    EXPECT_EQ(selChanges, 0);
+    EXPECT_EQ(doubleClicks, 0);
+}
+
+TEST_F(FoodListBoxTest, RefusesItemsBeyondItsCapacity)
+{
+    for (int i = 0; i < CFoodListBox::MAX_ITEMS; ++i)
+        ASSERT_EQ(list->AddString(QStringLiteral("%1;Food").arg(i)), i);
+    EXPECT_EQ(list->AddString("1;One too many"), -1);
+    EXPECT_EQ(list->GetCount(), CFoodListBox::MAX_ITEMS);
+}
+
+TEST_F(FoodListBoxTest, UserSelectionAndDoubleClick)
+{
+    Fill({"5;Cheerios cereal (1 oz)", "164;Eggs, cooked, fried (1 egg)", "17;Apple juice (1 cup)"});
+    window.show();
+    list->doItemsLayout();
+
+    Click(1);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_EQ(selChanges, 1);
+    Click(1); // a click on the selected item is reported again, as a list box does
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_EQ(selChanges, 2);
+    Click(-1); // below the last item: nothing changes
+    EXPECT_EQ(list->GetCurSel(), 1);
+
+    Key(Qt::Key_Down);
+    EXPECT_EQ(list->GetCurSel(), 2);
+    EXPECT_EQ(selChanges, 3);
+    Key(Qt::Key_Return); // Enter is not a double click
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(doubleClicks, 0);
+
+    Mouse(QEvent::MouseButtonPress, 0);
+    Mouse(QEvent::MouseButtonRelease, 0);
+    Mouse(QEvent::MouseButtonDblClick, 0);
+    Mouse(QEvent::MouseButtonRelease, 0);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(list->GetCurSel(), 0);
+
+    Mouse(QEvent::MouseButtonDblClick, -1); // not on an item
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(FoodListBoxTest, TypingFindsANameNotANumber)
+{
+    Fill({"5;Cheerios cereal (1 oz)", "164;Eggs, cooked, fried (1 egg)", "165;Eggs, scrambled (1 egg)",
+          "17;Apple juice (1 cup)"});
+    list->keyboardSearch("e");
+    EXPECT_EQ(list->GetCurSel(), 1);
+    list->keyboardSearch("e"); // the same letter again steps to the next match
+    EXPECT_EQ(list->GetCurSel(), 2);
+    list->keyboardSearch("1");
+    EXPECT_EQ(list->GetCurSel(), 2) << "the hidden numbers are not searched";
+}
+
+// Counts pixels in rect that are mostly blue, mostly red, or the style's highlight colour.
+struct Ink
+{
+    int blue = 0;
+    int red = 0;
+    int highlight = 0;
+};
+
+Ink InkIn(const QImage& image, const QRect& rect, const QColor& highlight)
+{
+    Ink ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            ink.blue += p.blue() > 150 && p.red() < 100 && p.green() < 100;
+            ink.red += p.red() > 150 && p.blue() < 100 && p.green() < 100;
+            ink.highlight += p == highlight;
+        }
+    return ink;
+}
+
+TEST_F(FoodListBoxTest, BlueItemsAndARedSelectionWithoutHighlight)
+{
+    Fill({"5;Cheerios cereal (1 oz)", "164;Eggs, cooked, fried (1 egg)", "17;Apple juice (1 cup)"});
+    list->SetCurSel(1);
+    window.show();
+    list->doItemsLayout();
+    const QImage image = Grab();
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+    for (int row = 0; row < 3; ++row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const Ink ink = InkIn(image, rect, highlight);
+        if (row == 1) {
+            EXPECT_GT(ink.red, 10);
+            EXPECT_EQ(ink.blue, 0);
+        } else {
+            EXPECT_GT(ink.blue, 10) << row;
+            EXPECT_EQ(ink.red, 0) << row;
+        }
+        EXPECT_EQ(ink.highlight, 0) << row;
+    }
+}
+
+TEST_F(FoodListBoxTest, NumberIsNeverDrawn)
+{
+    // Two lists whose items differ only in their numbers draw the same pixels.
+    Fill({"164;Eggs, cooked, fried (1 egg)"});
+    CFoodListBox other(&window);
+    other.setGeometry(0, 0, 300, 200);
+    other.AddString("9;Eggs, cooked, fried (1 egg)");
+    window.show();
+    list->doItemsLayout();
+    other.doItemsLayout();
+    const QImage mine = Grab();
+    const QImage theirs = other.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(mine, theirs);
+
+    list->ResetContent();
+    list->AddString("9;Eggs, boiled (1 egg)");
+    EXPECT_NE(Grab(), theirs) << "a different name does draw differently";
+}
+
+TEST_F(FoodListBoxTest, FocusRectangleOnTheCurrentItem)
+{
+    Fill({"5;Cheerios cereal (1 oz)", "164;Eggs, cooked, fried (1 egg)"});
+    list->SetCurSel(1);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    list->doItemsLayout();
+    const QImage image = Grab();
+    const QRect rect = list->visualRect(list->model()->index(1, 0));
+    int black = 0;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        black += image.pixelColor(x, rect.top()) == QColor(0, 0, 0);
+    EXPECT_GT(black, rect.width() / 4); // dotted along the top edge
+    EXPECT_LT(black, rect.width() * 3 / 4);
+    int blackAbove = 0;
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    for (int x = first.left(); x <= first.right(); ++x)
+        blackAbove += image.pixelColor(x, first.top()) == QColor(0, 0, 0);
+    EXPECT_EQ(blackAbove, 0);
+}
+
+TEST_F(FoodListBoxTest, HeightsFollowWordWrapping)
+{
+    list->setGeometry(0, 0, 160, 200);
+    const QString shortText = "5;Milk (1 cup)";
+    const QString longText = "700;Beef, ground, lean, broiled medium, with gravy and onions (3 oz)";
+    list->AddString(shortText);
+    list->AddString(longText);
+    const QFontMetrics fm = list->fontMetrics();
+    EXPECT_EQ(list->GetItemHeight(0), fm.height());
+    const int wrapped = list->GetItemHeight(1);
+    EXPECT_GE(wrapped, 2 * fm.height());
+    EXPECT_EQ(list->GetItemHeight(2), 0);
+    window.show();
+    list->doItemsLayout();
+    // The list lays the items out with the measured heights.
+    EXPECT_EQ(list->visualRect(list->model()->index(1, 0)).height(), wrapped);
+
+    // Wider: the long name needs fewer lines; the list measures again.
+    list->setGeometry(0, 0, 2000, 200);
+    EXPECT_LT(list->GetItemHeight(1), wrapped);
+    EXPECT_EQ(list->GetItemHeight(1), fm.height());
+    EXPECT_EQ(list->GetItemHeight(0), fm.height());
+
+    // Every wrapped line of the long name is drawn inside its item.
+    list->setGeometry(0, 0, 160, 200);
+    list->doItemsLayout();
+    const QRect rect = list->visualRect(list->model()->index(1, 0));
+    const QImage image = Grab();
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+    const QRect lastLine(rect.left(), rect.bottom() - fm.height() + 1, rect.width(), fm.height());
+    EXPECT_GT(InkIn(image, lastLine, highlight).blue, 0);
+}
+
+} // namespace
