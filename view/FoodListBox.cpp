@@ -145,13 +145,40 @@ int CFoodListBox::MeasureWidth() const
     return std::max(1, width() - 2 * frameWidth() - scrollBar - TEXT_INDENT);
 }
 
-int CFoodListBox::MeasureHeight(const QString& shown, int width) const
+qreal CFoodListBox::EstimateWidth(const QString& shown)
+{
+    if (!m_bAdvancesValid) {
+        const QFontMetricsF fm(font());
+        for (int c = 0; c < 256; ++c)
+            m_latinAdvance[static_cast<size_t>(c)] = fm.horizontalAdvance(QChar(c));
+        m_bAdvancesValid = true;
+    }
+    qreal width = 0;
+    for (const QChar ch : shown) {
+        const char16_t c = ch.unicode();
+        if (c < 32 || c > 255)
+            return -1;
+        width += m_latinAdvance[c];
+    }
+    return width;
+}
+
+int CFoodListBox::MeasureHeight(const QString& shown, int width)
 {
     const QFontMetrics fm = fontMetrics();
-    // Most names fit on one line; only the others pay for a wrapped layout.
+    // Shaping every text is what makes a long fill slow. Kerning moves letters by a fraction of a character, so a
+    // text whose plain advances leave a character to spare is one line without shaping it.
+    const qreal estimate = EstimateWidth(shown);
+    if (estimate >= 0 && estimate + fm.maxWidth() <= width)
+        return fm.height();
     if (!shown.contains(QLatin1Char('\n')) && fm.horizontalAdvance(shown) <= width)
         return fm.height();
     return std::max(fm.height(), fm.boundingRect(QRect(0, 0, width, 1 << 20), TEXT_FLAGS, shown).height());
+}
+
+int CFoodListBox::GetTextWidth() const
+{
+    return MeasureWidth();
 }
 
 int CFoodListBox::AddString(const QString& text)
@@ -314,6 +341,8 @@ void CFoodListBox::resizeEvent(QResizeEvent* event)
 void CFoodListBox::changeEvent(QEvent* event)
 {
     QListView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_bAdvancesValid = false;
         RemeasureAll();
+    }
 }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QString>
+#include <array>
 
 class CFoodListModel;
 
@@ -41,6 +42,8 @@ public:
     bool SetCurSel(int index);
     // The measured height of item index in pixels, 0 for an index out of range.
     int GetItemHeight(int index) const;
+    // The width in pixels item texts are wrapped to when they are measured.
+    int GetTextWidth() const;
 
     // Typing selects the next item whose name (not number) starts with the letters typed.
     void keyboardSearch(const QString& search) override;
@@ -60,12 +63,15 @@ protected:
 
 private:
     int MeasureWidth() const;
-    int MeasureHeight(const QString& shown, int width) const;
+    int MeasureHeight(const QString& shown, int width);
+    qreal EstimateWidth(const QString& shown);
     void RemeasureAll();
 
     CFoodListModel* m_pModel; // Qt child of the list
     int m_nSilent = 0;        // > 0 while the program, not the user, changes the selection
     int m_nMeasuredWidth = -1;
+    std::array<qreal, 256> m_latinAdvance{}; // one-line advances of the Latin-1 characters in the list's font
+    bool m_bAdvancesValid = false;
     QString m_strTyped;
     QElapsedTimer m_typedTimer;
 };
