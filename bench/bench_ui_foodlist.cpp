@@ -1,5 +1,6 @@
 // Filling the food list the way the view does (all foods of a search in one go, redrawing off) and painting
 // it.
+#include "core/Food.h"
 #include "view/FoodListBox.h"
 
 #include <QApplication>
@@ -11,24 +12,30 @@ namespace {
 
 constexpr int ITEM_COUNT = 1961; // 961 built-in foods and a thousand personal ones
 
-// Food texts of the usual lengths; every eighth one is long enough to wrap in the list.
-const QStringList& FoodTexts()
+// The texts of an empty search: every built-in food, then a thousand personal entries with names of the same
+// lengths (the built-in names again, numbered from 1961).
+QStringList RealTexts()
 {
-    static const QStringList texts = [] {
-        QStringList list;
-        const QString words[] = {"Beef",  "ground", "lean",  "broiled", "Cheese",   "cheddar",
-                                 "Milk",  "whole",  "Bread", "white",   "enriched", "Apple",
-                                 "juice", "canned", "Eggs",  "fried"};
-        for (int i = 0; i < ITEM_COUNT; ++i) {
-            QString name;
-            const int wordCount = i % 8 == 0 ? 16 : 3 + i % 4;
-            for (int w = 0; w < wordCount; ++w)
-                name += (w ? ", " : "") + words[(i + w * 7) % 16];
-            list << QStringLiteral("%1;%2 (1 cup)").arg(i).arg(name);
-        }
-        return list;
-    }();
-    return texts;
+    QStringList list;
+    for (int i = 0; i < BUILTIN_FOOD_COUNT; ++i)
+        list << QString::fromStdString(CFood::GetFoodName(static_cast<std::uint16_t>(i)));
+    for (int k = 0; k < ITEM_COUNT - BUILTIN_FOOD_COUNT; ++k) {
+        const QString text = list[k % BUILTIN_FOOD_COUNT];
+        list << QString::number(FIRST_USER_FOOD + k) + text.mid(text.indexOf(QLatin1Char(';')));
+    }
+    return list;
+}
+
+// The worst case: every name long enough to take two lines.
+QStringList LongTexts()
+{
+    QStringList list;
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        list << QStringLiteral(
+                    "%1;Beef, ground, lean, broiled medium, with gravy, onions and mushrooms on a toasted "
+                    "roll (1 sandwich)")
+                    .arg(i);
+    return list;
 }
 
 // The food list of a 1024 x 600 view.
@@ -43,11 +50,11 @@ CFoodListBox& List()
     return *list;
 }
 
-void Fill(CFoodListBox& list)
+void Fill(CFoodListBox& list, const QStringList& texts)
 {
     list.setUpdatesEnabled(false);
     list.ResetContent();
-    for (const QString& text : FoodTexts())
+    for (const QString& text : texts)
         list.AddString(text);
     list.SetCurSel(0);
     list.setUpdatesEnabled(true);
@@ -62,20 +69,34 @@ void Paint(CFoodListBox& list, QImage& image)
 void BM_FoodListFill(benchmark::State& state)
 {
     CFoodListBox& list = List();
+    const QStringList texts = RealTexts();
     for (auto _ : state) {
-        Fill(list);
+        Fill(list, texts);
         benchmark::DoNotOptimize(list.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * ITEM_COUNT);
 }
 BENCHMARK(BM_FoodListFill)->Unit(benchmark::kMillisecond);
 
+void BM_FoodListFillLongNames(benchmark::State& state)
+{
+    CFoodListBox& list = List();
+    const QStringList texts = LongTexts();
+    for (auto _ : state) {
+        Fill(list, texts);
+        benchmark::DoNotOptimize(list.GetCount());
+    }
+    state.SetItemsProcessed(state.iterations() * ITEM_COUNT);
+}
+BENCHMARK(BM_FoodListFillLongNames)->Unit(benchmark::kMillisecond);
+
 void BM_FoodListFillAndPaint(benchmark::State& state)
 {
     CFoodListBox& list = List();
     QImage image(list.size(), QImage::Format_RGB32);
+    const QStringList texts = RealTexts();
     for (auto _ : state) {
-        Fill(list);
+        Fill(list, texts);
         // Laying out all items with their measured heights is part of the first paint.
         list.doItemsLayout();
         Paint(list, image);
@@ -87,7 +108,7 @@ BENCHMARK(BM_FoodListFillAndPaint)->Unit(benchmark::kMillisecond);
 void BM_FoodListPaint(benchmark::State& state)
 {
     CFoodListBox& list = List();
-    Fill(list);
+    Fill(list, RealTexts());
     list.doItemsLayout();
     QImage image(list.size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "view/FoodListBox.h"
 
+#include "controls/TextWrapper.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,7 +15,9 @@ namespace {
 const QColor ITEM_COLOR(0, 0, 0xFF);
 const QColor SELECTED_COLOR(0xFF, 0, 0);
 constexpr int TEXT_INDENT = 2;
-constexpr int TEXT_FLAGS = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// Item data beyond the display text: the text as drawn, and whether its line breaks are in it already.
+constexpr int DRAWN_ROLE = Qt::UserRole;
+constexpr int PREWRAPPED_ROLE = Qt::UserRole + 1;
 
 // Draws an item as text only, without the style's selection panel.
 class CFoodItemDelegate : public QStyledItemDelegate
@@ -28,7 +32,9 @@ public:
         painter->setFont(option.font);
         const bool bSelected = option.state & QStyle::State_Selected;
         painter->setPen(bSelected ? SELECTED_COLOR : ITEM_COLOR);
-        painter->drawText(option.rect.adjusted(TEXT_INDENT, 0, 0, 0), TEXT_FLAGS, index.data().toString());
+        painter->drawText(option.rect.adjusted(TEXT_INDENT, 0, 0, 0),
+                          CTextWrapper::DrawFlags(index.data(PREWRAPPED_ROLE).toBool()),
+                          index.data(DRAWN_ROLE).toString());
         if (option.state & QStyle::State_HasFocus) {
             QPen pen(Qt::black);
             pen.setStyle(Qt::DotLine);
@@ -43,16 +49,21 @@ public:
 
 } // namespace
 
+// One item of a food list with its drawn form and measured size.
+struct CFoodListModelItem
+{
+    QString strText;  // "n;name" as added
+    QString strShown; // "- name"
+    QString strDrawn; // strShown, with line breaks when pre-wrapped
+    bool bPreWrapped = false;
+    QSize size;
+};
+
 // The items with their drawn text and measured size; the list's only model.
 class CFoodListModel : public QAbstractListModel
 {
 public:
-    struct Item
-    {
-        QString strText;
-        QString strShown;
-        QSize size;
-    };
+    using Item = CFoodListModelItem;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -72,6 +83,10 @@ public:
             return item.strShown;
         case Qt::SizeHintRole:
             return item.size;
+        case DRAWN_ROLE:
+            return item.strDrawn;
+        case PREWRAPPED_ROLE:
+            return item.bPreWrapped;
         default:
             return QVariant();
         }
@@ -145,35 +160,16 @@ int CFoodListBox::MeasureWidth() const
     return std::max(1, width() - 2 * frameWidth() - scrollBar - TEXT_INDENT);
 }
 
-qreal CFoodListBox::EstimateWidth(const QString& shown)
+void CFoodListBox::Measure(CFoodListModelItem& item)
 {
-    if (!m_bAdvancesValid) {
-        const QFontMetricsF fm(font());
-        for (int c = 0; c < 256; ++c)
-            m_latinAdvance[static_cast<size_t>(c)] = fm.horizontalAdvance(QChar(c));
-        m_bAdvancesValid = true;
-    }
-    qreal width = 0;
-    for (const QChar ch : shown) {
-        const char16_t c = ch.unicode();
-        if (c < 32 || c > 255)
-            return -1;
-        width += m_latinAdvance[c];
-    }
-    return width;
-}
-
-int CFoodListBox::MeasureHeight(const QString& shown, int width)
-{
-    const QFontMetrics fm = fontMetrics();
-    // Shaping every text is what makes a long fill slow. Kerning moves letters by a fraction of a character, so a
-    // text whose plain advances leave a character to spare is one line without shaping it.
-    const qreal estimate = EstimateWidth(shown);
-    if (estimate >= 0 && estimate + fm.maxWidth() <= width)
-        return fm.height();
-    if (!shown.contains(QLatin1Char('\n')) && fm.horizontalAdvance(shown) <= width)
-        return fm.height();
-    return std::max(fm.height(), fm.boundingRect(QRect(0, 0, width, 1 << 20), TEXT_FLAGS, shown).height());
+    if (!m_pWrapper)
+        m_pWrapper = std::make_unique<CTextWrapper>(font());
+    if (m_nMeasuredWidth < 0)
+        m_nMeasuredWidth = MeasureWidth();
+    const CTextWrapper::Result wrapped = m_pWrapper->Wrap(item.strShown, m_nMeasuredWidth);
+    item.strDrawn = wrapped.strDrawn;
+    item.bPreWrapped = wrapped.bPreWrapped;
+    item.size = QSize(m_nMeasuredWidth + TEXT_INDENT, wrapped.nHeight);
 }
 
 int CFoodListBox::GetTextWidth() const
@@ -186,10 +182,10 @@ int CFoodListBox::AddString(const QString& text)
     const int count = GetCount();
     if (count >= MAX_ITEMS)
         return -1;
-    if (m_nMeasuredWidth < 0)
-        m_nMeasuredWidth = MeasureWidth();
-    CFoodListModel::Item item{text, FoodListDisplayText(text), QSize()};
-    item.size = QSize(m_nMeasuredWidth + TEXT_INDENT, MeasureHeight(item.strShown, m_nMeasuredWidth));
+    CFoodListModelItem item;
+    item.strText = text;
+    item.strShown = FoodListDisplayText(text);
+    Measure(item);
     ++m_nSilent;
     m_pModel->Append(std::move(item));
     --m_nSilent;
@@ -251,6 +247,13 @@ bool CFoodListBox::SetCurSel(int index)
     return true;
 }
 
+QString CFoodListBox::GetDrawnText(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return QString();
+    return m_pModel->m_items[static_cast<size_t>(index)].strDrawn;
+}
+
 int CFoodListBox::GetItemHeight(int index) const
 {
     if (index < 0 || index >= GetCount())
@@ -261,8 +264,8 @@ int CFoodListBox::GetItemHeight(int index) const
 void CFoodListBox::RemeasureAll()
 {
     m_nMeasuredWidth = MeasureWidth();
-    for (CFoodListModel::Item& item : m_pModel->m_items)
-        item.size = QSize(m_nMeasuredWidth + TEXT_INDENT, MeasureHeight(item.strShown, m_nMeasuredWidth));
+    for (CFoodListModelItem& item : m_pModel->m_items)
+        Measure(item);
     m_pModel->SizesChanged();
     scheduleDelayedItemsLayout();
 }
@@ -342,7 +345,7 @@ void CFoodListBox::changeEvent(QEvent* event)
 {
     QListView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_bAdvancesValid = false;
+        m_pWrapper.reset();
         RemeasureAll();
     }
 }

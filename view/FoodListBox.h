@@ -3,9 +3,11 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QString>
-#include <array>
+#include <memory>
 
 class CFoodListModel;
+class CTextWrapper;
+struct CFoodListModelItem;
 
 // The text a food list draws for the item text "n;name": a dash, a blank and the name, so the number never
 // shows. A text without ";" is drawn as it stands.
@@ -42,6 +44,8 @@ public:
     bool SetCurSel(int index);
     // The measured height of item index in pixels, 0 for an index out of range.
     int GetItemHeight(int index) const;
+    // Item index as drawn: FoodListDisplayText of its text, with "\n" where a wrapped text breaks.
+    QString GetDrawnText(int index) const;
     // The width in pixels item texts are wrapped to when they are measured.
     int GetTextWidth() const;
 
@@ -63,15 +67,13 @@ protected:
 
 private:
     int MeasureWidth() const;
-    int MeasureHeight(const QString& shown, int width);
-    qreal EstimateWidth(const QString& shown);
+    void Measure(CFoodListModelItem& item);
     void RemeasureAll();
 
     CFoodListModel* m_pModel; // Qt child of the list
     int m_nSilent = 0;        // > 0 while the program, not the user, changes the selection
     int m_nMeasuredWidth = -1;
-    std::array<qreal, 256> m_latinAdvance{}; // one-line advances of the Latin-1 characters in the list's font
-    bool m_bAdvancesValid = false;
+    std::unique_ptr<CTextWrapper> m_pWrapper; // for the list's current font
     QString m_strTyped;
     QElapsedTimer m_typedTimer;
 };

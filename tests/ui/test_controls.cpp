@@ -3,6 +3,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/ColorRef.h"
 #include "controls/FatWarningBitmap.h"
+#include "controls/TextWrapper.h"
 #include "controls/ThreeDFrame.h"
 #include "controls/ThreeDPanel.h"
 #include "view/ScreenTests.h"
@@ -349,6 +350,73 @@ TEST(BitmapButtonTest, FocusRectangleWhenFocused)
     EXPECT_EQ(Pixel(before, 10, 4), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_GT(CountInRow(after, 4, QColor(0, 0, 0)), 3);
     EXPECT_LT(CountInRow(after, 4, QColor(0, 0, 0)), 21); // dotted, not solid
+}
+
+TEST(TextWrapperTest, BreaksAtBlanksIntoLinesThatFit)
+{
+    const QFont font = QApplication::font();
+    const CTextWrapper wrapper(font);
+    const QFontMetrics fm(font);
+    const QString texts[] = {
+        "- Beef, ground, lean, broiled medium, with gravy, onions and mushrooms on a toasted roll (1 "
+        "sandwich)",
+        "- Eggs, cooked, fried (1 egg)",
+        "- 40% bran flakes, Kellogg's (1 oz)",
+        "- Two  blanks  between   words and a trailing blank ",
+    };
+    for (const QString& text : texts)
+        for (int width : {60, 100, 150, 233, 400, 2000}) {
+            const CTextWrapper::Result r = wrapper.Wrap(text, width);
+            ASSERT_TRUE(r.bPreWrapped) << text.toStdString();
+            // Only blanks turn into breaks.
+            EXPECT_EQ(QString(r.strDrawn).replace('\n', ' '), text);
+            const QStringList lines = r.strDrawn.split('\n');
+            EXPECT_EQ(r.nHeight, wrapper.LinesHeight(static_cast<int>(lines.size())));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString line = lines[i];
+                // Every line fits (kerning may shift it by a pixel), unless it is one word too wide for any
+                // line.
+                if (line.trimmed().contains(' ')) {
+                    EXPECT_LE(fm.horizontalAdvance(line.trimmed()), width + 1)
+                        << line.toStdString() << " @" << width;
+                }
+                // Greedy: the next line's first word would not have fitted on this one.
+                if (i + 1 < lines.size()) {
+                    const QString joined = line + ' ' + lines[i + 1].section(' ', 0, 0);
+                    EXPECT_GT(fm.horizontalAdvance(joined), width - 2)
+                        << joined.toStdString() << " @" << width;
+                }
+            }
+        }
+    // A short text is one line of the font's height.
+    EXPECT_EQ(wrapper.Wrap("- Milk (1 cup)", 400).nHeight,
+              fm.boundingRect(QRect(0, 0, 400, 400), 0, "x").height());
+    EXPECT_EQ(wrapper.Wrap("- Milk (1 cup)", 400).strDrawn, "- Milk (1 cup)");
+    // One word wider than the line stays whole on its line.
+    EXPECT_EQ(wrapper.Wrap("Supercalifragilistic", 20).strDrawn, "Supercalifragilistic");
+}
+
+TEST(TextWrapperTest, HeightsMatchQtsOwnLayout)
+{
+    const QFont font = QApplication::font();
+    const CTextWrapper wrapper(font);
+    const QFontMetrics fm(font);
+    for (int lines = 1; lines <= 4; ++lines) {
+        const QString text = QStringList(lines, QStringLiteral("Milk")).join('\n');
+        EXPECT_EQ(wrapper.LinesHeight(lines),
+                  fm.boundingRect(QRect(0, 0, 500, 500), Qt::AlignLeft, text).height());
+    }
+    // Texts beyond Latin-1 or with control characters are left to Qt's word wrap, with Qt's height.
+    for (const QString& text :
+         {QStringLiteral("- \u041F\u0438\u0440\u043E\u0433 with many more words to wrap"),
+          QStringLiteral("- Soup\twith a tab and more words to wrap")}) {
+        const CTextWrapper::Result r = wrapper.Wrap(text, 80);
+        EXPECT_FALSE(r.bPreWrapped);
+        EXPECT_EQ(r.strDrawn, text);
+        EXPECT_EQ(r.nHeight,
+                  fm.boundingRect(QRect(0, 0, 80, 1 << 20), CTextWrapper::DrawFlags(r), text).height());
+        EXPECT_GT(r.nHeight, fm.height());
+    }
 }
 
 TEST(ScreenTestsTest, OverridesDecideBothTests)

@@ -266,6 +266,13 @@ TEST_F(FoodListBoxTest, HeightsFollowWordWrapping)
     EXPECT_EQ(list->GetItemHeight(0), fm.height());
     const int wrapped = list->GetItemHeight(1);
     EXPECT_GE(wrapped, 2 * fm.height());
+    // Drawn without the number, broken into lines that fit the list.
+    const QStringList lines = list->GetDrawnText(1).split('\n');
+    EXPECT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.join(' '), FoodListDisplayText(longText));
+    for (const QString& line : lines)
+        EXPECT_LE(fm.horizontalAdvance(line.trimmed()), list->GetTextWidth() + 1) << line.toStdString();
+    EXPECT_EQ(list->GetDrawnText(0), "- Milk (1 cup)");
     EXPECT_EQ(list->GetItemHeight(2), 0);
     window.show();
     list->doItemsLayout();

@@ -1,0 +1,77 @@
+#include "controls/TextWrapper.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+
+namespace {
+
+constexpr int TOP_LEFT = Qt::AlignLeft | Qt::AlignTop;
+constexpr QRect UNBOUNDED(0, 0, 1 << 20, 1 << 20);
+
+} // namespace
+
+CTextWrapper::CTextWrapper(const QFont& font) : m_fm(font)
+{
+    const QFontMetricsF fm(font);
+    for (int c = 0; c < 256; ++c)
+        m_advance[static_cast<size_t>(c)] = fm.horizontalAdvance(QChar(c));
+    // Measured once as Qt draws explicit lines, so the heights match the drawing whatever the font's leading.
+    m_nFirstLine = m_fm.boundingRect(UNBOUNDED, TOP_LEFT, QStringLiteral("x")).height();
+    m_nLineStep = m_fm.boundingRect(UNBOUNDED, TOP_LEFT, QStringLiteral("x\nx")).height() - m_nFirstLine;
+}
+
+int CTextWrapper::LinesHeight(int nLines) const
+{
+    return m_nFirstLine + std::max(0, nLines - 1) * m_nLineStep;
+}
+
+int CTextWrapper::DrawFlags(bool bPreWrapped)
+{
+    return bPreWrapped ? TOP_LEFT : TOP_LEFT | Qt::TextWordWrap;
+}
+
+int CTextWrapper::DrawFlags(const Result& result)
+{
+    return DrawFlags(result.bPreWrapped);
+}
+
+CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
+{
+    Result result;
+    const bool bLatin = std::all_of(text.cbegin(), text.cend(),
+                                    [](QChar c) { return c.unicode() >= 32 && c.unicode() <= 255; });
+    if (!bLatin) {
+        result.strDrawn = text;
+        result.nHeight = std::max(
+            m_fm.height(),
+            m_fm.boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), DrawFlags(false), text).height());
+        return result;
+    }
+
+    result.strDrawn = text;
+    result.bPreWrapped = true;
+    int nLines = 1;
+    qreal lineWidth = 0;      // from the line's start up to the current character
+    qreal widthAtSpace = 0;   // from the line's start up to the last blank
+    qsizetype lastSpace = -1; // the line's last blank, where it may break
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const qreal advance = m_advance[c];
+        if (c == u' ') {
+            // Blanks may hang past the edge; a line breaks only when a letter would not fit.
+            lastSpace = i;
+            widthAtSpace = lineWidth;
+            lineWidth += advance;
+            continue;
+        }
+        if (lineWidth + advance > width && lastSpace >= 0) {
+            result.strDrawn[lastSpace] = QLatin1Char('\n');
+            ++nLines;
+            lineWidth -= widthAtSpace + m_advance[u' '];
+            lastSpace = -1;
+        }
+        lineWidth += advance;
+    }
+    result.nHeight = LinesHeight(nLines);
+    return result;
+}

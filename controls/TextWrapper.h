@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+#include <array>
+
+// Word-wraps texts of one font to a width, fast enough for lists of thousands of items: texts of Latin-1
+// letters are broken at blanks from cached character advances, without shaping them; any other text is laid
+// out by Qt. Draw the result with DrawFlags() so that the drawing breaks exactly where the measuring did.
+class CTextWrapper
+{
+public:
+    explicit CTextWrapper(const QFont& font);
+
+    struct Result
+    {
+        QString strDrawn; // the text to draw; a pre-wrapped one has "\n" where its lines break
+        bool bPreWrapped = false;
+        int nHeight = 0; // pixels, at least one line
+    };
+
+    // Breaks text into lines no wider than width pixels (a single word wider than that keeps a line to
+    // itself).
+    Result Wrap(const QString& text, int width) const;
+
+    // The QPainter::drawText flags, top-left aligned, for drawing a result.
+    static int DrawFlags(const Result& result);
+    static int DrawFlags(bool bPreWrapped);
+
+    // Height in pixels of a pre-wrapped text of nLines lines.
+    int LinesHeight(int nLines) const;
+
+private:
+    QFontMetrics m_fm;
+    std::array<qreal, 256> m_advance{}; // advance of each Latin-1 character
+    int m_nFirstLine = 0;
+    int m_nLineStep = 0;
+};
