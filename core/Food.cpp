@@ -1,5 +1,6 @@
 #include "core/Food.h"
 
+#include "core/StringTable.h"
 #include "core/UserFoodFile.h"
 #include "data/FoodData.h"
 
@@ -25,11 +26,8 @@ std::optional<std::size_t> PersonalEntry(std::uint16_t nFood)
 
 std::string CFood::GetFoodName(std::uint16_t nFood)
 {
-    if (nFood < BUILTIN_FOOD_COUNT) {
-        return FoodData::FOOD_NAME_TEXT[nFood];
-    }
     if (nFood < FIRST_USER_FOOD) {
-        return std::string(FOOD_NAME_MISSING_TEXT);
+        return LoadString(IDS_FOOD_NAME + nFood).value_or(std::string(FOOD_NAME_MISSING_TEXT));
     }
     if (const auto k = PersonalEntry(nFood)) {
         return std::to_string(nFood) + ";" + GetUserFoodFile().GetName(*k);

@@ -1,5 +1,8 @@
 #include "core/StringTable.h"
 
+#include "core/Food.h"
+#include "data/FoodData.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -165,8 +168,9 @@ static_assert(IsSortedUnique(), "the string table must be sorted by id, each id 
 
 std::optional<std::string> LoadString(unsigned id)
 {
-    // The built-in food names (ids 1000..1960) belong to the food table; their lookup goes here,
-    // before the table search, as a range check that calls into data/.
+    // The name of built-in food n is string 1000 + n; food numbers 961..1960 have none.
+    if (id >= IDS_FOOD_NAME && id < IDS_FOOD_NAME + BUILTIN_FOOD_COUNT)
+        return std::string(FoodData::FOOD_NAME_TEXT[id - IDS_FOOD_NAME]);
 
     const auto* end = std::end(STRINGS);
     const auto* it = std::lower_bound(std::begin(STRINGS), end, id,
