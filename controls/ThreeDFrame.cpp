@@ -17,13 +17,13 @@ CThreeDFrame::CThreeDFrame(QWidget* parent, const QString& caption)
     : QWidget(parent), m_strCaption(caption), m_foreColor(DEFAULT_FORE), m_backColor(threed::FACE_COLOR)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(caption);
+    setAccessibleName(caption);
 }
 
 void CThreeDFrame::SetCaption(const QString& caption)
 {
     m_strCaption = caption;
-    setWindowTitle(caption);
+    setAccessibleName(caption);
     update();
 }
 

@@ -19,7 +19,7 @@ CThreeDPanel::CThreeDPanel(QWidget* parent, const QString& caption)
 {
     // Every pixel is painted below, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setWindowTitle(caption);
+    setAccessibleName(caption);
 }
 
 void CThreeDPanel::SetCaption(const QString& caption)
@@ -27,7 +27,7 @@ void CThreeDPanel::SetCaption(const QString& caption)
     if (caption == m_strCaption)
         return;
     m_strCaption = caption;
-    setWindowTitle(caption);
+    setAccessibleName(caption);
     update();
 }
 

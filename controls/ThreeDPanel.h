@@ -29,7 +29,7 @@ class CThreeDPanel : public QWidget
 public:
     explicit CThreeDPanel(QWidget* parent = nullptr, const QString& caption = QString());
 
-    // The text shown in the panel; it is the panel's window text as well.
+    // The text shown in the panel; also its accessible name.
     void SetCaption(const QString& caption);
     QString GetCaption() const { return m_strCaption; }
 

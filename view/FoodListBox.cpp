@@ -301,19 +301,30 @@ void CFoodListBox::keyboardSearch(const QString& search)
     const bool bRepeat = m_strTyped.size() == 1 && search == m_strTyped;
     if (!bRepeat)
         m_strTyped += search;
+    if (!SelectTyped(m_strTyped) && m_strTyped != search) {
+        // Nothing starts with all the letters typed: start again from the last one.
+        m_strTyped = search;
+        SelectTyped(m_strTyped);
+    }
+}
+
+bool CFoodListBox::SelectTyped(const QString& typed)
+{
     const int count = GetCount();
     const int current = std::max(0, currentIndex().row());
-    const int first = (m_strTyped.size() > 1) ? current : current + 1;
+    const int first = typed.size() > 1 ? current : current + 1;
     for (int i = 0; i < count; ++i) {
         const int row = (first + i) % count;
-        const QString name = FoodListDisplayText(GetText(row)).mid(2);
-        if (name.startsWith(m_strTyped, Qt::CaseInsensitive)) {
+        const QString text = GetText(row);
+        const QString name = text.mid(text.indexOf(QLatin1Char(';')) + 1);
+        if (name.startsWith(typed, Qt::CaseInsensitive)) {
             const QModelIndex item = m_pModel->index(row);
             selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
             scrollTo(item);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void CFoodListBox::mousePressEvent(QMouseEvent* event)

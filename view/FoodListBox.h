@@ -69,6 +69,7 @@ private:
     int MeasureWidth() const;
     void Measure(CFoodListModelItem& item);
     void RemeasureAll();
+    bool SelectTyped(const QString& typed);
 
     CFoodListModel* m_pModel; // Qt child of the list
     int m_nSilent = 0;        // > 0 while the program, not the user, changes the selection

@@ -161,13 +161,27 @@ TEST_F(FoodListBoxTest, UserSelectionAndDoubleClick)
 TEST_F(FoodListBoxTest, TypingFindsANameNotANumber)
 {
     Fill({"5;Cheerios cereal (1 oz)", "164;Eggs, cooked, fried (1 egg)", "165;Eggs, scrambled (1 egg)",
-          "17;Apple juice (1 cup)"});
+          "17;Apple juice (1 cup)", "Water"});
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000); // every key below comes "quickly"
     list->keyboardSearch("e");
     EXPECT_EQ(list->GetCurSel(), 1);
     list->keyboardSearch("e"); // the same letter again steps to the next match
     EXPECT_EQ(list->GetCurSel(), 2);
+    list->keyboardSearch("e"); // and wraps round
+    EXPECT_EQ(list->GetCurSel(), 1);
     list->keyboardSearch("1");
-    EXPECT_EQ(list->GetCurSel(), 2) << "the hidden numbers are not searched";
+    EXPECT_EQ(list->GetCurSel(), 1) << "the hidden numbers are not searched";
+    list->keyboardSearch("w"); // no name starts with "1w": the search starts again from "w"
+    EXPECT_EQ(list->GetCurSel(), 4);
+
+    // Letters typed in quick succession spell one name.
+    list->SetCurSel(0);
+    for (const char* key : {"E", "g", "g", "s", ",", " ", "s"})
+        list->keyboardSearch(key);
+    EXPECT_EQ(list->GetCurSel(), 2);
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_EQ(selChanges, 6) << "each jump is the user's selection";
 }
 
 // Counts pixels in rect that are mostly blue, mostly red, or the style's highlight colour.
