@@ -1,13 +1,168 @@
 #include "app/VytApp.h"
 
+#include "app/DocManager.h"
+#include "app/InstanceServer.h"
+#include "app/MainFrame.h"
+#include "app/MessageBox.h"
+#include "core/ProfileFile.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPalette>
+#include <QPrinter>
+
+#include <chrono>
+#include <exception>
+#include <vector>
+
+namespace {
+
+// Errors that escape the handling of an event (not a command: the frame's router catches those) are shown
+// and the program carries on.
+class CVytQApplication : public QApplication
+{
+public:
+    CVytQApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            VytMessageBox(nullptr, QStringLiteral("Internal application error."), MbIcon::Stop);
+            return false;
+        }
+    }
+};
+
+std::unique_ptr<QPrinter>& PrinterSlot()
+{
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+
+std::uint32_t MillisecondsNow()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+QPrinter& VytPrinter()
+{
+    std::unique_ptr<QPrinter>& printer = PrinterSlot();
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer talks to the print system; it goes before the application object does.
+        qAddPostRoutine([] { PrinterSlot().reset(); });
+    }
+    return *printer;
+}
+
+void ApplyDialogColours()
+{
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::WindowText, QColor(0, 0, 255));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, QColor(255, 255, 255));
+    // Every QDialog, and so every QMessageBox, and the labels and boxes inside them take these colours.
+    QApplication::setPalette(palette, "QDialog");
+}
+
+CVytApp* CVytApp::s_pInstance = nullptr;
+
+CVytApp::CVytApp()
+{
+    s_pInstance = this;
+}
+
+CVytApp::~CVytApp()
+{
+    delete m_pSplash.data();
+    m_pMainFrame.reset();
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+int CVytApp::GetProfileInt(const std::string& section, const std::string& key, int nDefault)
+{
+    return AppProfile().GetProfileInt(section, key, nDefault);
+}
+
+void CVytApp::WriteProfileInt(const std::string& section, const std::string& key, int nValue)
+{
+    AppProfile().WriteProfileInt(section, key, nValue);
+}
+
+bool CVytApp::InitInstance(const CCommandLine& commandLine)
+{
+    ApplyDialogColours();
+    m_nPreviewPages = GetProfileInt("Settings", "PreviewPages", 0);
+
+    // The frame reads the recent-file list as it is made.
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    m_pMainFrame->ShowMaximizedOnScreen();
+
+    if (!m_pMainFrame->isMinimized() && commandLine.ShowsSplash()) {
+        // The splash window is added by the splash code once it is part of the program.
+    }
+    m_dwSplashTime = MillisecondsNow();
+
+    m_pServer = new CInstanceServer(this);
+    connect(m_pServer, &CInstanceServer::OpenRequested, this, &CVytApp::OnOpenRequested);
+    m_pServer->Listen();
+
+    switch (commandLine.action) {
+    case StartAction::NewDay:
+        m_pMainFrame->DocManager().OnFileNew();
+        break;
+    case StartAction::WaitForOpen:
+        break;
+    case StartAction::OpenFile:
+        m_pMainFrame->DocManager().OpenDocumentFile(
+            QFile::decodeName(QByteArray::fromStdString(commandLine.path)));
+        break;
+    }
+    m_pMainFrame->UpdateCommands();
+    return true;
+}
+
+void CVytApp::OnOpenRequested(const QString& path)
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->DocManager().OpenDocumentFile(path);
+    if (m_pMainFrame->isMinimized())
+        m_pMainFrame->showMaximized();
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
+}
 
 int RunVytApp(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
-    frame.showMaximized();
-    return app.exec();
+    CVytQApplication qtApp(argc, argv);
+
+    std::vector<std::string> args;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        args.push_back(QFile::encodeName(arguments[i]).toStdString());
+    const CCommandLine commandLine = ParseCommandLine(args);
+
+    // A day opened from the file manager while the program runs opens in the running program.
+    if (commandLine.action == StartAction::OpenFile &&
+        CInstanceServer::SendOpenRequest(QFile::decodeName(QByteArray::fromStdString(commandLine.path))))
+        return 0;
+
+    int nResult = 1;
+    {
+        CVytApp app;
+        if (app.InitInstance(commandLine))
+            nResult = qtApp.exec();
+    }
+    return nResult;
 }

@@ -1,4 +1,64 @@
 #pragma once
 
+#include "core/CommandLine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CInstanceServer;
+class CMainFrame;
+class QPrinter;
+
 // Starts the program with the process's command line and runs it until Exit; returns the exit code.
 int RunVytApp(int argc, char** argv);
+
+// The printer every print-out and Print Setup share; made on first use, it lives until the program ends.
+QPrinter& VytPrinter();
+
+// Gives every dialog and message box of the program its colours: white background, blue text.
+void ApplyDialogColours();
+
+// The application object: start-up, the main window, the splash window and the settings file's numbers.
+// Made once by RunVytApp after the QApplication, and destroyed before it.
+class CVytApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    CVytApp();
+    ~CVytApp() override;
+
+    // The one application object while the program runs, or null.
+    static CVytApp* Instance() { return s_pInstance; }
+
+    // Start-up in the program's order: dialog colours, recent files, the maximized main window, the splash
+    // window (only for an empty command line), drops, the open socket and shell registration, then the day
+    // the command line asks for. False when the main window cannot be made.
+    bool InitInstance(const CCommandLine& commandLine);
+
+    // The main window, or null before InitInstance.
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    // The splash window while it is shown, else null.
+    QWidget* Splash() const { return m_pSplash; }
+
+    // The whole number stored under section and key of the settings file, or nDefault when it is missing.
+    static int GetProfileInt(const std::string& section, const std::string& key, int nDefault);
+    // Stores nValue as decimal text; a value that cannot be stored is lost without a message.
+    static void WriteProfileInt(const std::string& section, const std::string& key, int nValue);
+
+private:
+    void OnOpenRequested(const QString& path);
+
+    static CVytApp* s_pInstance;
+
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    QPointer<QWidget> m_pSplash;
+    CInstanceServer* m_pServer = nullptr; // child of this
+    std::uint32_t m_dwSplashTime = 0;     // milliseconds since the program's clock started
+    int m_nPreviewPages = 0;
+};

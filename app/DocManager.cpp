@@ -1,0 +1,397 @@
+#include "app/DocManager.h"
+
+#include "app/MessageBox.h"
+#include "core/ProfileFile.h"
+#include "core/VytDoc.h"
+#include "view/VytView.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+const char* const RECENT_SECTION = "Recent File List";
+
+std::string ToLocal(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromLocal(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString DocTitle(const CVytDoc* pDoc)
+{
+    return QString::fromStdString(pDoc->GetTitle());
+}
+
+// The same file names the same canonical path; a file that does not exist matches nothing.
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// A day window: its own close button asks the manager first, as File Close does.
+class CChildFrame : public QMdiSubWindow
+{
+public:
+    explicit CChildFrame(CDocManager* pManager) : m_pManager(pManager) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The manager removes and deletes this window itself; Qt must not hide or delete it here.
+        event->ignore();
+        if (m_pManager)
+            m_pManager->OnFrameClose(this);
+    }
+
+private:
+    QPointer<CDocManager> m_pManager;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void CRecentFileList::Load()
+{
+    m_files.clear();
+    CProfileFile& profile = AppProfile();
+    for (int i = 1; i <= MAX_FILES; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        const QString path = FromLocal(profile.GetProfileString(RECENT_SECTION, key, ""));
+        if (!path.isEmpty() && !m_files.contains(path))
+            m_files.append(path);
+    }
+}
+
+void CRecentFileList::Save() const
+{
+    CProfileFile& profile = AppProfile();
+    for (int i = 0; i < MAX_FILES; ++i) {
+        const std::string key = "File" + std::to_string(i + 1);
+        profile.WriteProfileString(RECENT_SECTION, key, i < Count() ? ToLocal(m_files[i]) : std::string());
+    }
+}
+
+void CRecentFileList::Add(const QString& path)
+{
+    m_files.removeAll(path);
+    m_files.prepend(path);
+    while (m_files.size() > MAX_FILES)
+        m_files.removeLast();
+}
+
+void CRecentFileList::Remove(int i)
+{
+    if (i >= 0 && i < Count())
+        m_files.removeAt(i);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct CDocManager::CEntry
+{
+    std::unique_ptr<CVytDoc> doc;
+    QPointer<QMdiSubWindow> frame;
+    QPointer<QWidget> view;
+};
+
+CDocManager::CDocManager(QMdiArea* area, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), m_pArea(area), m_pDialogParent(dialogParent)
+{
+    m_viewFactory = [](CVytDoc* pDoc, QWidget* viewParent) -> QWidget* {
+        return new CVytView(pDoc, viewParent);
+    };
+    m_recent.Load();
+}
+
+CDocManager::~CDocManager()
+{
+    CloseAllDocuments();
+}
+
+CDocManager::CEntry* CDocManager::Find(const CVytDoc* pDoc) const
+{
+    for (const auto& entry : m_entries)
+        if (entry->doc.get() == pDoc)
+            return entry.get();
+    return nullptr;
+}
+
+CDocManager::CEntry* CDocManager::FindFrame(const QMdiSubWindow* pFrame) const
+{
+    for (const auto& entry : m_entries)
+        if (entry->frame == pFrame)
+            return entry.get();
+    return nullptr;
+}
+
+CVytDoc* CDocManager::OnFileNew()
+{
+    auto doc = std::make_unique<CVytDoc>();
+    if (!doc->OnNewDocument())
+        return nullptr;
+    doc->SetTitle("KVX" + std::to_string(++m_nUntitledCount));
+    return AddDocument(std::move(doc));
+}
+
+CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
+{
+    auto entry = std::make_unique<CEntry>();
+    entry->doc = std::move(doc);
+    CVytDoc* pDoc = entry->doc.get();
+
+    auto* frame = new CChildFrame(this);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->setWindowTitle(DocTitle(pDoc));
+    QWidget* view = m_viewFactory(pDoc, frame);
+    frame->setWidget(view);
+    entry->frame = frame;
+    entry->view = view;
+    m_entries.push_back(std::move(entry));
+
+    m_pArea->addSubWindow(frame);
+    frame->showMaximized();
+    // The view lays itself out from its maximized window, so it is initialised only once that is shown.
+    if (auto* vytView = dynamic_cast<CVytView*>(view))
+        vytView->OnInitialUpdate();
+    m_pArea->setActiveSubWindow(frame);
+    emit DocumentsChanged();
+    return pDoc;
+}
+
+QString CDocManager::ChooseOpenPath()
+{
+    if (m_askOpenPath)
+        return m_askOpenPath(QString());
+    QFileDialog dialog(m_pDialogParent, QStringLiteral("File Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters({QStringLiteral("Quorvanta (*.qdy)"), QStringLiteral("All Files (*.*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString CDocManager::ChooseSavePath(const QString& proposed)
+{
+    if (m_askSavePath)
+        return m_askSavePath(proposed);
+    QFileDialog dialog(m_pDialogParent, QStringLiteral("File Save As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Quorvanta (*.qdy)"), QStringLiteral("All Files (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("qdy"));
+    const QFileInfo info(proposed);
+    dialog.setDirectory(info.isAbsolute() ? info.absolutePath() : QDir::currentPath());
+    dialog.selectFile(info.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void CDocManager::OnFileOpen()
+{
+    const QString path = ChooseOpenPath();
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+CVytDoc* CDocManager::OpenDocumentFile(const QString& path)
+{
+    for (const auto& entry : m_entries) {
+        if (SameFile(FromLocal(entry->doc->GetPathName()), path)) {
+            m_pArea->setActiveSubWindow(entry->frame);
+            return entry->doc.get();
+        }
+    }
+
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto doc = std::make_unique<CVytDoc>();
+    if (auto error = doc->OnOpenDocument(ToLocal(absolute))) {
+        VytMessageBox(m_pDialogParent, QString::fromStdString(error->Message(ToLocal(absolute))),
+                      MbIcon::Exclamation);
+        return nullptr;
+    }
+    CVytDoc* pDoc = AddDocument(std::move(doc));
+    AddRecent(FromLocal(pDoc->GetPathName()));
+    return pDoc;
+}
+
+void CDocManager::OpenRecentFile(int i)
+{
+    if (i < 0 || i >= m_recent.Count())
+        return;
+    const QString path = m_recent.Files()[i];
+    if (!OpenDocumentFile(path)) {
+        // The list may have changed while the message was up; remove the entry by name.
+        const int index = static_cast<int>(m_recent.Files().indexOf(path));
+        m_recent.Remove(index);
+        m_recent.Save();
+        emit RecentFilesChanged();
+    }
+}
+
+void CDocManager::AddRecent(const QString& path)
+{
+    m_recent.Add(path);
+    m_recent.Save();
+    emit RecentFilesChanged();
+}
+
+bool CDocManager::DoSave(CVytDoc* pDoc, QString path)
+{
+    if (path.isEmpty()) {
+        path = ChooseSavePath(FromLocal(pDoc->GetProposedFileName()));
+        if (path.isEmpty())
+            return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (auto error = pDoc->OnSaveDocument(ToLocal(absolute))) {
+        VytMessageBox(m_pDialogParent, QString::fromStdString(error->Message(ToLocal(absolute))),
+                      MbIcon::Exclamation);
+        return false;
+    }
+    if (CEntry* entry = Find(pDoc); entry && entry->frame)
+        entry->frame->setWindowTitle(DocTitle(pDoc));
+    AddRecent(FromLocal(pDoc->GetPathName()));
+    emit DocumentsChanged();
+    return true;
+}
+
+bool CDocManager::OnFileSave(CVytDoc* pDoc)
+{
+    if (!pDoc)
+        return false;
+    return DoSave(pDoc, FromLocal(pDoc->GetPathName()));
+}
+
+bool CDocManager::OnFileSaveAs(CVytDoc* pDoc)
+{
+    if (!pDoc)
+        return false;
+    return DoSave(pDoc, QString());
+}
+
+bool CDocManager::SaveModified(CVytDoc* pDoc)
+{
+    if (!pDoc || !pDoc->IsModified())
+        return true;
+    QString name = FromLocal(pDoc->GetPathName());
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    if (CEntry* entry = Find(pDoc); entry && entry->frame)
+        m_pArea->setActiveSubWindow(entry->frame);
+    switch (VytMessageBox(m_pDialogParent, QStringLiteral("Save Changes to %1?").arg(name),
+                          MbIcon::Exclamation, MbButtons::YesNoCancel)) {
+    case MbResult::Yes:
+        return OnFileSave(pDoc);
+    case MbResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocManager::SaveAllModified()
+{
+    // Copy first: a save may rename a day but never closes one, still the list is not walked while in use.
+    for (CVytDoc* pDoc : Documents())
+        if (!SaveModified(pDoc))
+            return false;
+    return true;
+}
+
+bool CDocManager::CloseDocument(CVytDoc* pDoc, bool bAsk)
+{
+    CEntry* entry = Find(pDoc);
+    if (!entry)
+        return false;
+    if (bAsk && !SaveModified(pDoc))
+        return false;
+    // The prompt ran an event loop; the day may have been closed meanwhile.
+    entry = Find(pDoc);
+    if (entry)
+        RemoveEntry(entry);
+    return true;
+}
+
+bool CDocManager::OnFrameClose(QMdiSubWindow* pFrame)
+{
+    CEntry* entry = FindFrame(pFrame);
+    return entry ? CloseDocument(entry->doc.get(), true) : false;
+}
+
+void CDocManager::RemoveEntry(CEntry* pEntry)
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [pEntry](const std::unique_ptr<CEntry>& e) { return e.get() == pEntry; });
+    if (it == m_entries.end())
+        return;
+    std::unique_ptr<CEntry> entry = std::move(*it);
+    m_entries.erase(it);
+
+    // The view empties the day's meals when it goes, so it goes before the day.
+    delete entry->view.data();
+    entry->doc.reset();
+    if (QMdiSubWindow* frame = entry->frame) {
+        m_pArea->removeSubWindow(frame);
+        frame->hide();
+        // The window may be inside its own close event; it is deleted once that has returned.
+        frame->deleteLater();
+    }
+    emit DocumentsChanged();
+}
+
+void CDocManager::CloseAllDocuments()
+{
+    while (!m_entries.empty())
+        RemoveEntry(m_entries.back().get());
+}
+
+CVytDoc* CDocManager::ActiveDocument() const
+{
+    QMdiSubWindow* frame = m_pArea->currentSubWindow();
+    CEntry* entry = frame ? FindFrame(frame) : nullptr;
+    return entry ? entry->doc.get() : nullptr;
+}
+
+QWidget* CDocManager::ActiveView() const
+{
+    QMdiSubWindow* frame = m_pArea->currentSubWindow();
+    CEntry* entry = frame ? FindFrame(frame) : nullptr;
+    return entry ? entry->view.data() : nullptr;
+}
+
+QMdiSubWindow* CDocManager::FrameOf(const CVytDoc* pDoc) const
+{
+    CEntry* entry = Find(pDoc);
+    return entry ? entry->frame.data() : nullptr;
+}
+
+QWidget* CDocManager::ViewOf(const CVytDoc* pDoc) const
+{
+    CEntry* entry = Find(pDoc);
+    return entry ? entry->view.data() : nullptr;
+}
+
+std::vector<CVytDoc*> CDocManager::Documents() const
+{
+    std::vector<CVytDoc*> docs;
+    docs.reserve(m_entries.size());
+    for (const auto& entry : m_entries)
+        docs.push_back(entry->doc.get());
+    return docs;
+}

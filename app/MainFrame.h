@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/CommandTarget.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CDocManager;
+class CHelpWindow;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+// The program's main window: the MDI area with one window per open day, the menus (menu 2 with no day open,
+// menu 3 while a day is open), the toolbar, the status bar and the routing of every command.
+class CMainFrame : public QMainWindow, public ICommandTarget
+{
+    Q_OBJECT
+
+public:
+    // Builds the window with its menus, toolbar and status bar; it is shown by ShowMaximizedOnScreen.
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Shows the window maximized, giving it the screen's available area itself where no window manager does.
+    void ShowMaximizedOnScreen();
+
+    // The action of command id (one per id; recent files are ID_FILE_MRU_FILE1 + 0..3), or null.
+    QAction* Action(unsigned id) const;
+    // The menus in the menu bar now, left to right.
+    QList<QMenu*> CurrentMenus() const;
+    // True while menu 3 (a day open) is shown.
+    bool IsDayMenu() const { return m_bDayMenu; }
+
+    CDocManager& DocManager() { return *m_pDocManager; }
+    QMdiArea* MdiArea() const { return m_pArea; }
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    // The help window, created on first use; owned by the frame.
+    CHelpWindow* HelpWindow();
+
+    // Runs command id through the active view, the document, the frame and the application, in that order;
+    // true when one of them handled it. An error escaping a handler shows "Command failed." and returns
+    // false.
+    bool RouteCommand(unsigned id);
+    // Whether command id is enabled now: the first target in the route that answers decides; none disables.
+    bool IsCommandEnabled(unsigned id);
+    // Brings every action's enabled and checked state, the menus and the title up to date.
+    void UpdateCommands();
+
+    // The frame's own commands: the Window menu, the toolbar and status bar switches, the Tools commands with
+    // no day open.
+    bool OnCommand(unsigned id) override;
+    std::optional<bool> OnUpdateCommand(unsigned id) override;
+
+    // The lock keys as the status bar shows them now.
+    QString IndicatorText(unsigned id) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class CDocTarget;
+    class CAppTarget;
+
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    QAction* AddAction(unsigned id, const QString& text, const QString& prompt,
+                       const char* shortcut = nullptr, const char* icon = nullptr);
+    QMenu* NewMenu(const QString& title, const char* helpAnchor);
+
+    void UpdateMenuBar();
+    void UpdateTitle();
+    void UpdateRecentFiles();
+    void UpdateWindowMenu();
+    void UpdateIndicators();
+    std::vector<ICommandTarget*> Route();
+
+    bool OnAppCommand(unsigned id);
+    std::optional<bool> OnAppUpdateCommand(unsigned id);
+    void ShowHelp(const QString& topic);
+    bool HandleHelpEvent(QObject* watched, QEvent* event);
+
+    QMdiArea* m_pArea = nullptr;
+    CDocManager* m_pDocManager = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QLabel* m_pMessage = nullptr;
+    std::map<unsigned, QLabel*> m_indicators;
+    QPointer<CHelpWindow> m_pHelp;
+    std::unique_ptr<CDocTarget> m_pDocTarget;
+    std::unique_ptr<CAppTarget> m_pAppTarget;
+
+    std::map<unsigned, QAction*> m_actions;
+    std::vector<QAction*> m_windowActions;
+    QMenu* m_pFileMenuNoDay = nullptr;
+    QMenu* m_pFileMenuDay = nullptr;
+    QMenu* m_pViewMenuNoDay = nullptr;
+    QMenu* m_pViewMenuDay = nullptr;
+    QMenu* m_pToolsMenu = nullptr;
+    QMenu* m_pOptionsMenu = nullptr;
+    QMenu* m_pWindowMenu = nullptr;
+    QMenu* m_pHelpMenu = nullptr;
+    QAction* m_pWindowListSeparator = nullptr;
+    bool m_bDayMenu = false;
+    bool m_bMenuBuilt = false;
+    bool m_bSettingTitle = false;
+    QString m_strTitle;
+};
