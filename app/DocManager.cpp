@@ -1,6 +1,7 @@
 #include "app/DocManager.h"
 
 #include "app/MessageBox.h"
+#include "app/ShellRegistration.h"
 #include "core/ProfileFile.h"
 #include "core/VytDoc.h"
 #include "view/VytView.h"
@@ -26,11 +27,6 @@ std::string ToLocal(const QString& path)
 QString FromLocal(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-QString DocTitle(const CVytDoc* pDoc)
-{
-    return QString::fromStdString(pDoc->GetTitle());
 }
 
 // The same file names the same canonical path; a file that does not exist matches nothing.
@@ -80,7 +76,10 @@ void CRecentFileList::Save() const
     CProfileFile& profile = AppProfile();
     for (int i = 0; i < MAX_FILES; ++i) {
         const std::string key = "File" + std::to_string(i + 1);
-        profile.WriteProfileString(RECENT_SECTION, key, i < Count() ? ToLocal(m_files[i]) : std::string());
+        if (i < Count())
+            profile.WriteProfileString(RECENT_SECTION, key, ToLocal(m_files[i]));
+        else
+            profile.DeleteProfileKey(RECENT_SECTION, key);
     }
 }
 
@@ -154,7 +153,10 @@ CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
 
     auto* frame = new CChildFrame(this);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
-    frame->setWindowTitle(DocTitle(pDoc));
+    InitDesktopResources();
+    frame->setWindowIcon(QIcon(QLatin1String(DAY_ICON_RESOURCE)));
+    // The frame names the window once it knows whether it is maximized (see CMainFrame::UpdateTitle).
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CDocManager::FrameStateChanged);
     QWidget* view = m_viewFactory(pDoc, frame);
     frame->setWidget(view);
     entry->frame = frame;
@@ -164,7 +166,7 @@ CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
     m_pArea->addSubWindow(frame);
     frame->showMaximized();
     // The view lays itself out from its maximized window, so it is initialised only once that is shown.
-    if (auto* vytView = dynamic_cast<CVytView*>(view))
+    if (auto* vytView = qobject_cast<CVytView*>(view))
         vytView->OnInitialUpdate();
     m_pArea->setActiveSubWindow(frame);
     emit DocumentsChanged();
@@ -214,6 +216,7 @@ CVytDoc* CDocManager::OpenDocumentFile(const QString& path)
     for (const auto& entry : m_entries) {
         if (SameFile(FromLocal(entry->doc->GetPathName()), path)) {
             m_pArea->setActiveSubWindow(entry->frame);
+            AddRecent(FromLocal(entry->doc->GetPathName()));
             return entry->doc.get();
         }
     }
@@ -264,8 +267,6 @@ bool CDocManager::DoSave(CVytDoc* pDoc, QString path)
                       MbIcon::Exclamation);
         return false;
     }
-    if (CEntry* entry = Find(pDoc); entry && entry->frame)
-        entry->frame->setWindowTitle(DocTitle(pDoc));
     AddRecent(FromLocal(pDoc->GetPathName()));
     emit DocumentsChanged();
     return true;

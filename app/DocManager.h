@@ -107,6 +107,8 @@ signals:
     void DocumentsChanged();
     // The recent-file list changed.
     void RecentFilesChanged();
+    // A day window was maximized, minimized or restored.
+    void FrameStateChanged();
 
 private:
     struct CEntry;

@@ -4,6 +4,7 @@
 #include "app/HelpWindow.h"
 #include "app/MessageBox.h"
 #include "app/Resource.h"
+#include "app/ShellRegistration.h"
 #include "app/VytApp.h"
 #include "core/VytDoc.h"
 
@@ -144,7 +145,9 @@ private:
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 {
     InitShellResources();
+    InitDesktopResources();
     setObjectName(QStringLiteral("MainFrame"));
+    setWindowIcon(QIcon(QLatin1String(PROGRAM_ICON_RESOURCE)));
     m_strTitle = QStringLiteral("Quorvanta Gravidel");
     setWindowTitle(m_strTitle);
     setAcceptDrops(true);
@@ -165,6 +168,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
     connect(m_pDocManager, &CDocManager::DocumentsChanged, this, [this] { UpdateCommands(); });
     connect(m_pDocManager, &CDocManager::RecentFilesChanged, this, [this] { UpdateRecentFiles(); });
+    connect(m_pDocManager, &CDocManager::FrameStateChanged, this, [this] { UpdateTitle(); });
     // A maximized day window puts "- [title]" into the frame's caption; the caption is the frame's own.
     connect(this, &QWidget::windowTitleChanged, this, [this](const QString& title) {
         if (!m_bSettingTitle && title != m_strTitle)
@@ -182,6 +186,13 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
     // Days go before the frame's widgets: each view empties its day as it is destroyed.
     m_pDocManager->CloseAllDocuments();
+    // The members are gone before the base class deletes the child widgets, whose going would otherwise still
+    // reach this frame's handlers.
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(m_pArea, nullptr, this, nullptr);
+    disconnect(m_pDocManager, nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+    delete m_pHelp.data();
 }
 
 QAction* CMainFrame::AddAction(unsigned id, const QString& text, const QString& prompt, const char* shortcut,
@@ -513,10 +524,16 @@ void CMainFrame::UpdateTitle()
         setWindowTitle(title);
         m_bSettingTitle = false;
     }
-    for (CVytDoc* pDoc : m_pDocManager->Documents())
-        if (QMdiSubWindow* frame = m_pDocManager->FrameOf(pDoc))
-            if (frame->windowTitle() != QString::fromStdString(pDoc->GetTitle()))
-                frame->setWindowTitle(QString::fromStdString(pDoc->GetTitle()));
+    // A maximized day window with a caption of its own would add " - [title]" to the frame's caption; it
+    // shows no caption bar then anyway, so it gets its title back only when restored.
+    for (CVytDoc* pDoc : m_pDocManager->Documents()) {
+        QMdiSubWindow* frame = m_pDocManager->FrameOf(pDoc);
+        if (!frame)
+            continue;
+        const QString caption = frame->isMaximized() ? QString() : QString::fromStdString(pDoc->GetTitle());
+        if (frame->windowTitle() != caption)
+            frame->setWindowTitle(caption);
+    }
 }
 
 void CMainFrame::UpdateRecentFiles()

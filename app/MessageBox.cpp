@@ -1,5 +1,7 @@
 #include "app/MessageBox.h"
 
+#include "core/StringTable.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -46,7 +48,7 @@ QMessageBox::StandardButtons ToQt(MbButtons buttons)
 
 QString VytAppTitle()
 {
-    return QStringLiteral("Quorvanta Gravidel");
+    return QString::fromStdString(LoadString(57344).value_or("Quorvanta Gravidel"));
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

@@ -1,0 +1,283 @@
+// Days through the document manager: new, open, save, close with the save prompt, failures, recent files,
+// drops.
+#include "app/Resource.h"
+#include "core/Food.h"
+#include "test_shell_fixture.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+using namespace shelltest;
+
+// Bytes of a day with six empty meals.
+const QByteArray EMPTY_DAY(12, '\0');
+
+class DocManagerTest : public ShellFixture
+{
+protected:
+    // A day with one entry at breakfast, so it is modified and its file is not the empty day.
+    CVytDoc* NewModifiedDay()
+    {
+        CVytDoc* pDoc = Manager().OnFileNew();
+        pDoc->m_meal[0].Add(std::make_unique<CFood>());
+        pDoc->SetModifiedFlag();
+        return pDoc;
+    }
+
+    QString SavedDay(const char* name)
+    {
+        const QString path = TempPath(name);
+        WriteBytes(path, EMPTY_DAY);
+        return path;
+    }
+
+    static QString Title(const CVytDoc* pDoc) { return QString::fromStdString(pDoc->GetTitle()); }
+};
+
+TEST_F(DocManagerTest, NewDaysAreNumberedAndProposeTheirName)
+{
+    CVytDoc* pFirst = Manager().OnFileNew();
+    CVytDoc* pSecond = Manager().OnFileNew();
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(Title(pFirst), "KVX1");
+    EXPECT_EQ(Title(pSecond), "KVX2");
+    EXPECT_FALSE(pFirst->IsModified());
+    EXPECT_TRUE(pFirst->GetPathName().empty());
+    EXPECT_EQ(Manager().ActiveDocument(), pSecond);
+    EXPECT_EQ(m_pFrame->MdiArea()->subWindowList().size(), 2);
+    EXPECT_TRUE(Manager().FrameOf(pSecond)->isMaximized());
+
+    // Cancelling Save As leaves the day as it was, unsaved.
+    EXPECT_FALSE(Manager().OnFileSave(pFirst));
+    ASSERT_EQ(m_proposed.size(), 1u);
+    EXPECT_EQ(m_proposed[0], "KVX1.qdy");
+    EXPECT_TRUE(pFirst->GetPathName().empty());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocManagerTest, SaveWritesTheDayAndRenamesIt)
+{
+    CVytDoc* pDoc = NewModifiedDay();
+    const QString path = TempPath("monday.qdy");
+    m_savePaths.push_back(path);
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    // Breakfast's count, the class description and one entry, then five empty meals.
+    EXPECT_EQ(QFileInfo(path).size(), 2 + 11 + 6 + 5 * 2);
+    EXPECT_FALSE(pDoc->IsModified());
+    EXPECT_EQ(Title(pDoc), "monday.qdy");
+    EXPECT_EQ(m_pFrame->windowTitle(), "Quorvanta Gravidel - monday.qdy");
+    EXPECT_EQ(Manager().RecentFiles().Files(), QStringList({path}));
+
+    // A saved day saves to its path without asking; Save As asks again, proposing that path.
+    pDoc->SetModifiedFlag();
+    ASSERT_TRUE(Manager().OnFileSave(pDoc));
+    EXPECT_EQ(m_proposed.size(), 1u);
+    const QString copy = TempPath("copy.qdy");
+    m_savePaths.push_back(copy);
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_SAVE_AS));
+    ASSERT_EQ(m_proposed.size(), 2u);
+    EXPECT_EQ(m_proposed[1], path);
+    EXPECT_EQ(Title(pDoc), "copy.qdy");
+    EXPECT_EQ(Manager().RecentFiles().Files(), QStringList({copy, path}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
+{
+    struct CCase
+    {
+        MbResult answer;
+        bool bSavePath; // the Save As dialog is given a path
+        bool bClosed;
+        bool bSaved;
+    };
+    const CCase cases[] = {
+        {MbResult::Cancel, false, false, false},
+        {MbResult::No, false, true, false},
+        {MbResult::Yes, true, true, true},
+        {MbResult::Yes, false, false, false}, // Save As cancelled: the day stays open
+    };
+    int n = 0;
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(n);
+        const QString path = TempPath(("day" + std::to_string(++n) + ".qdy").c_str());
+        CVytDoc* pDoc = NewModifiedDay();
+        m_messages.clear();
+        m_answers = {c.answer};
+        m_savePaths.clear();
+        if (c.bSavePath)
+            m_savePaths.push_back(path);
+
+        EXPECT_EQ(Manager().CloseDocument(pDoc), c.bClosed);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, "Save Changes to Untitled?");
+        EXPECT_EQ(m_messages[0].buttons, MbButtons::YesNoCancel);
+        const std::vector<CVytDoc*> docs = Manager().Documents();
+        EXPECT_EQ(std::find(docs.begin(), docs.end(), pDoc) == docs.end(), c.bClosed);
+        EXPECT_EQ(QFileInfo::exists(path), c.bSaved);
+        Manager().CloseAllDocuments();
+    }
+
+    // An unmodified day closes without a word; a saved day is named by its path.
+    m_messages.clear();
+    EXPECT_TRUE(Manager().CloseDocument(Manager().OnFileNew()));
+    EXPECT_TRUE(m_messages.empty());
+    CVytDoc* pSaved = Manager().OpenDocumentFile(SavedDay("saved.qdy"));
+    ASSERT_NE(pSaved, nullptr);
+    pSaved->SetModifiedFlag();
+    m_answers = {MbResult::Cancel};
+    EXPECT_FALSE(m_pFrame->RouteCommand(ID_FILE_CLOSE) && Manager().Documents().empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, QStringLiteral("Save Changes to %1?").arg(TempPath("saved.qdy")));
+}
+
+TEST_F(DocManagerTest, ClosingTheMainWindowAsksForEveryModifiedDay)
+{
+    m_pFrame->show();
+    NewModifiedDay();
+    Manager().OnFileNew(); // unmodified: not asked about
+    NewModifiedDay();
+
+    m_answers = {MbResult::No, MbResult::Cancel};
+    EXPECT_FALSE(m_pFrame->close());
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(Manager().Documents().size(), 3u);
+    EXPECT_TRUE(m_pFrame->isVisible());
+
+    m_messages.clear();
+    m_answers = {MbResult::No, MbResult::No};
+    EXPECT_TRUE(m_pFrame->close());
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_TRUE(Manager().Documents().empty());
+}
+
+TEST_F(DocManagerTest, FailuresToOpenShowTheirMessage)
+{
+    const QString damaged = TempPath("damaged.qdy");
+    // A class description naming "CFOOD" in capitals.
+    WriteBytes(damaged,
+               QByteArray::fromHex("0100FFFF00000500") + "CFOOD" + QByteArray::fromHex("00000000803F"));
+    const QString shortFile = TempPath("short.qdy");
+    WriteBytes(shortFile, QByteArray::fromHex("0100FFFF000005004346"));
+    const QString missing = TempPath("missing.qdy");
+
+    const std::pair<QString, QString> cases[] = {
+        {damaged, "Unexpected file format."},
+        {shortFile, "Unexpected file format."},
+        {missing,
+         missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    };
+    for (const auto& [path, message] : cases) {
+        m_messages.clear();
+        EXPECT_EQ(Manager().OpenDocumentFile(path), nullptr);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, message);
+        EXPECT_EQ(m_messages[0].icon, MbIcon::Exclamation);
+        EXPECT_EQ(m_messages[0].buttons, MbButtons::Ok);
+    }
+    EXPECT_TRUE(Manager().Documents().empty());
+    EXPECT_TRUE(m_pFrame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(Manager().RecentFiles().Count(), 0);
+}
+
+TEST_F(DocManagerTest, OpenReadsTheDayAndAnOpenFileIsActivated)
+{
+    const QString example = TempPath("example.qdy");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GRAVIDEL_TEST_DATA "/example45.qdy"), example));
+    m_openPaths.push_back(example);
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_OPEN));
+    ASSERT_EQ(Manager().Documents().size(), 1u);
+    CVytDoc* pDoc = Manager().Documents()[0];
+    EXPECT_EQ(Title(pDoc), "example.qdy");
+    EXPECT_EQ(pDoc->m_meal[0].GetSize(), 2);
+    EXPECT_EQ(pDoc->m_meal[2].GetSize(), 1);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    Manager().OnFileNew();
+    ASSERT_EQ(Manager().ActiveDocument()->GetTitle(), "KVX1");
+    // The same file by another spelling of its path.
+    EXPECT_EQ(Manager().OpenDocumentFile(m_dir.path() + "/./example.qdy"), pDoc);
+    EXPECT_EQ(Manager().Documents().size(), 2u);
+    EXPECT_EQ(Manager().ActiveDocument(), pDoc);
+}
+
+TEST_F(DocManagerTest, RecentFilesSurviveARestart)
+{
+    const QString paths[] = {SavedDay("a.qdy"), SavedDay("b.qdy"), SavedDay("c.qdy"), SavedDay("d.qdy"),
+                             SavedDay("e.qdy")};
+    for (const QString& path : paths)
+        ASSERT_NE(Manager().OpenDocumentFile(path), nullptr);
+    // Opening a file again moves it to the top instead of listing it twice.
+    ASSERT_NE(Manager().OpenDocumentFile(paths[2]), nullptr);
+    Manager().CloseAllDocuments();
+
+    MakeFrame();
+    EXPECT_EQ(Manager().RecentFiles().Files(), QStringList({paths[2], paths[4], paths[3], paths[1]}));
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = m_pFrame->Action(ID_FILE_MRU_FILE1 + i);
+        EXPECT_EQ(action->text(),
+                  QStringLiteral("&%1 %2").arg(i + 1).arg(Manager().RecentFiles().Files()[i]));
+        EXPECT_TRUE(action->isVisible());
+    }
+
+    // A recent file that has gone shows the not-found message and leaves the list.
+    ASSERT_TRUE(QFile::remove(paths[4]));
+    m_pFrame->UpdateCommands();
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_MRU_FILE1 + 1));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].text.startsWith(paths[4] + "\nCannot find this file."));
+    EXPECT_EQ(Manager().RecentFiles().Files(), QStringList({paths[2], paths[3], paths[1]}));
+    EXPECT_FALSE(m_pFrame->Action(ID_FILE_MRU_FILE1 + 3)->isVisible());
+
+    // Choosing one that exists opens it.
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_MRU_FILE1 + 2));
+    ASSERT_NE(Manager().ActiveDocument(), nullptr);
+    EXPECT_EQ(Title(Manager().ActiveDocument()), "b.qdy");
+
+    MakeFrame();
+    EXPECT_EQ(Manager().RecentFiles().Files(), QStringList({paths[1], paths[2], paths[3]}));
+    QFile ini(m_strIni);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains("[Recent File List]"));
+    EXPECT_TRUE(text.contains("File1=" + paths[1]));
+    EXPECT_TRUE(text.contains("File3=" + paths[3]));
+    EXPECT_FALSE(text.contains("File4="));
+}
+
+TEST_F(DocManagerTest, DroppedFilesOpenAsDays)
+{
+    const QString a = SavedDay("a.qdy");
+    const QString b = SavedDay("b.qdy");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pFrame.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_pFrame.get(), &drop);
+    Settle();
+    ASSERT_EQ(Manager().Documents().size(), 2u);
+    EXPECT_EQ(Title(Manager().Documents()[0]), "a.qdy");
+    EXPECT_EQ(Title(Manager().Documents()[1]), "b.qdy");
+
+    // Something that is not a local file is refused.
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/day.qdy"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(m_pFrame.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Command routing, errors escaping handlers, keys, help and the program's message boxes.
+#include "app/HelpWindow.h"
+#include "app/Resource.h"
+#include "app/VytApp.h"
+#include "test_shell_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolBar>
+#include <QWhatsThis>
+
+namespace {
+
+using namespace shelltest;
+
+// Presses and releases a key as the window system would deliver it to w; a key press that is not spontaneous
+// is offered to the shortcuts first, as a real one is.
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+         const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        Key(w, Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier, QString(c));
+}
+
+bool WaitActive(QWidget* w)
+{
+    for (int i = 0; i < 100 && !w->isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return w->isActiveWindow();
+}
+
+class ShellRouting : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        MakeFrame(true);
+    }
+
+    CRecordingView* OpenDay()
+    {
+        Manager().OnFileNew();
+        return m_views.empty() ? nullptr : m_views.back();
+    }
+};
+
+TEST_F(ShellRouting, TheActiveViewIsAskedFirst)
+{
+    // With no day the frame has no view to ask; the calculators are off and nothing runs them.
+    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_TOOLS_DESIRABLE_WEIGHT));
+    EXPECT_FALSE(m_pFrame->RouteCommand(ID_TOOLS_DESIRABLE_WEIGHT));
+
+    CRecordingView* view = OpenDay();
+    ASSERT_NE(view, nullptr);
+    view->m_handled = {ID_APP_ABOUT, ID_TOOLS_DESIRABLE_WEIGHT};
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_TOOLS_DESIRABLE_WEIGHT));
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_TOOLS_DESIRABLE_WEIGHT));
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_APP_ABOUT));
+    EXPECT_EQ(view->m_commands, (std::vector<unsigned>{ID_TOOLS_DESIRABLE_WEIGHT, ID_APP_ABOUT}));
+
+    // A command the view passes on reaches the application: New makes a second day.
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_FILE_NEW));
+    EXPECT_EQ(view->m_commands.back(), ID_FILE_NEW);
+    EXPECT_EQ(Manager().Documents().size(), 2u);
+
+    // Only the active day's view is asked.
+    CRecordingView* second = m_views.back();
+    ASSERT_NE(second, view);
+    second->m_handled = {ID_APP_ABOUT};
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_APP_ABOUT));
+    EXPECT_EQ(second->m_commands, (std::vector<unsigned>{ID_APP_ABOUT}));
+    EXPECT_EQ(view->m_commands.size(), 3u);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ShellRouting, AnErrorEscapingAHandlerShowsCommandFailed)
+{
+    CRecordingView* view = OpenDay();
+    ASSERT_NE(view, nullptr);
+    view->m_nThrowOn = ID_OPTIONS_SEARCH_MODE;
+    m_pFrame->UpdateCommands();
+    m_pFrame->Action(ID_OPTIONS_SEARCH_MODE)->trigger();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "Command failed.");
+    EXPECT_EQ(m_messages[0].icon, MbIcon::Stop);
+    EXPECT_EQ(m_messages[0].buttons, MbButtons::Ok);
+
+    // The program carries on.
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_FILE_NEW));
+    EXPECT_EQ(Manager().Documents().size(), 2u);
+}
+
+TEST_F(ShellRouting, KeysWithoutHandlerLeaveEditFieldsTheirEditingKeys)
+{
+    const QKeySequence unhandled[] = {
+        QKeySequence("Ctrl+Z"),    QKeySequence("Alt+Backspace"), QKeySequence("Ctrl+X"),
+        QKeySequence("Shift+Del"), QKeySequence("Ctrl+C"),        QKeySequence("Ctrl+Ins"),
+        QKeySequence("Ctrl+V"),    QKeySequence("Shift+Ins"),     QKeySequence("F6"),
+        QKeySequence("Shift+F6"),
+    };
+    for (QAction* action : m_pFrame->findChildren<QAction*>())
+        for (const QKeySequence& key : unhandled)
+            EXPECT_FALSE(action->shortcuts().contains(key)) << key.toString().toStdString() << " taken";
+
+    m_pFrame->show();
+    CRecordingView* view = OpenDay();
+    ASSERT_NE(view, nullptr);
+    QApplication::setActiveWindow(m_pFrame.get());
+    view->m_pEdit->setFocus();
+    ASSERT_TRUE(WaitActive(m_pFrame.get()));
+
+    Type(view->m_pEdit, "abc");
+    EXPECT_EQ(view->m_pEdit->text(), "abc");
+    Key(view->m_pEdit, Qt::Key_A, Qt::ControlModifier);
+    Key(view->m_pEdit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(view->m_pEdit->text(), "");
+    Key(view->m_pEdit, Qt::Key_V, Qt::ControlModifier);
+    Key(view->m_pEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view->m_pEdit->text(), "abcabc");
+    Key(view->m_pEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->m_pEdit->text(), "abc");
+    Key(view->m_pEdit, Qt::Key_F6);
+    EXPECT_EQ(Manager().Documents().size(), 1u);
+    EXPECT_TRUE(m_messages.empty());
+
+    // The program's own keys still work from inside the field.
+    Key(view->m_pEdit, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Manager().Documents().size(), 2u);
+}
+
+TEST_F(ShellRouting, HelpCommandsOpenTheirPages)
+{
+    CRecordingView* view = OpenDay();
+    ASSERT_NE(view, nullptr);
+    m_pFrame->show();
+    QApplication::setActiveWindow(m_pFrame.get());
+    view->m_pEdit->setFocus();
+
+    const std::tuple<unsigned, const char*, const char*> cases[] = {
+        {ID_HELP_INDEX, "index.html", "Help Index"},
+        {ID_HELP_USING, "usinghelp.html", "Using Help"},
+        {ID_DEFAULT_HELP, "index.html", "Help Index"},
+    };
+    for (const auto& [id, topic, heading] : cases) {
+        ASSERT_TRUE(m_pFrame->RouteCommand(id)) << "command " << id;
+        EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), topic) << "command " << id;
+        EXPECT_TRUE(m_pFrame->HelpWindow()->CurrentText().contains(heading)) << "command " << id;
+        EXPECT_TRUE(m_pFrame->HelpWindow()->isVisible());
+    }
+
+    // F1 explains the window in focus: here the day window, which the recording view stands in for as the
+    // view class would by its property.
+    view->setProperty(HELP_TOPIC_PROPERTY, "index.html#day-window");
+    view->m_pEdit->setFocus();
+    QApplication::setActiveWindow(m_pFrame.get());
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_HELP));
+    EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#day-window");
+}
+
+TEST_F(ShellRouting, ContextHelpExplainsTheClickedButton)
+{
+    m_pFrame->show();
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_CONTEXT_HELP));
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+
+    QWidget* save = m_pFrame->ToolBar()->widgetForAction(m_pFrame->Action(ID_FILE_SAVE));
+    ASSERT_NE(save, nullptr);
+    QHelpEvent click(QEvent::WhatsThis, QPoint(4, 4), save->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(save, &click);
+    Settle();
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#file-save");
+}
+
+TEST_F(ShellRouting, EveryHelpTopicNamesAPlaceInThePages)
+{
+    QFile index(QStringLiteral(":/help/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    std::vector<QString> topics;
+    for (QAction* action : m_pFrame->findChildren<QAction*>())
+        if (action->data().isValid())
+            topics.push_back(HelpTopicForCommand(action->data().toUInt()));
+    for (const char* anchor : {"day-window", "main-window", "toolbar", "status-bar"})
+        topics.push_back(QStringLiteral("index.html#") + anchor);
+    for (QMenu* menu : m_pFrame->findChildren<QMenu*>())
+        topics.push_back(menu->property(HELP_TOPIC_PROPERTY).toString());
+
+    for (const QString& topic : topics) {
+        ASSERT_TRUE(topic.startsWith("index.html")) << topic.toStdString();
+        const qsizetype hash = topic.indexOf('#');
+        if (hash < 0)
+            continue;
+        const QString anchor = topic.mid(hash + 1);
+        EXPECT_TRUE(html.contains(QStringLiteral("name=\"%1\"").arg(anchor)))
+            << "no place for " << topic.toStdString();
+    }
+    QFile usingHelp(QStringLiteral(":/help/usinghelp.html"));
+    EXPECT_TRUE(usingHelp.exists());
+}
+
+TEST_F(ShellRouting, MessageBoxesAreCaptionedAndColoured)
+{
+    ApplyDialogColours();
+    SetMessageBoxHook({});
+    QString caption;
+    QStringList buttons;
+    QColor background;
+    QColor text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text().remove('&');
+        background = box->palette().color(QPalette::Window);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            text = label->palette().color(QPalette::WindowText);
+        box->buttons().constFirst()->click();
+    });
+    EXPECT_EQ(VytMessageBox(m_pFrame.get(), QStringLiteral("No entry found!"), MbIcon::Exclamation),
+              MbResult::Ok);
+    EXPECT_EQ(caption, "Quorvanta Gravidel");
+    EXPECT_EQ(buttons, QStringList({"OK"}));
+    EXPECT_EQ(background, QColor(255, 255, 255));
+    EXPECT_EQ(text, QColor(0, 0, 255));
+}
+
+} // namespace
