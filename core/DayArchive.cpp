@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <limits>
 #include <memory>
-#include <random>
 #include <utility>
 
 #include <fcntl.h>
@@ -382,15 +381,19 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
         FailErrno(errno, FileOperation::Writing);
     }
 
-    std::random_device random;
     std::string temp;
     CFileHandle file;
-    for (int attempt = 0; attempt < 100 && file.Get() < 0; ++attempt) {
-        temp = TemporaryName(target, static_cast<std::uint32_t>(random()));
+    std::uint32_t nonce =
+        static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100 && file.Get() < 0;
+         ++attempt, nonce = nonce * 1664525u + 1013904223u) {
+        temp = TemporaryName(target, nonce);
         // A new file gets 0666 less the umask, as any file the program creates.
-        file = CFileHandle(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (file.Get() < 0 && errno != EEXIST)
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
             FailErrno(errno, FileOperation::Writing);
+        file = CFileHandle(fd);
     }
     if (file.Get() < 0)
         FailErrno(EEXIST, FileOperation::Writing);

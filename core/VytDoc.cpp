@@ -2,8 +2,8 @@
 
 #include "core/DayArchive.h"
 
+#include <exception>
 #include <filesystem>
-#include <new>
 #include <system_error>
 #include <utility>
 
@@ -29,8 +29,8 @@ std::optional<CFileError> CVytDoc::OnOpenDocument(const std::string& path)
         m_meal = std::move(meals);
     } catch (const CFileError& error) {
         return error;
-    } catch (const std::bad_alloc&) {
-        return CFileError(FileErrorKind::OtherOpening);
+    } catch (const std::exception&) {
+        return CFileError(FileErrorKind::OtherOpening); // out of memory, say
     }
     SetPathName(path);
     m_bModified = false;
@@ -43,7 +43,7 @@ std::optional<CFileError> CVytDoc::OnSaveDocument(const std::string& path)
         WriteDayFile(path, m_meal);
     } catch (const CFileError& error) {
         return error;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return CFileError(FileErrorKind::OtherSaving);
     }
     SetPathName(path);
