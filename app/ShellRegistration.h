@@ -59,6 +59,8 @@ std::optional<QByteArray> AddDefaultApplication(const QByteArray& mimeApps, cons
                                                 const QByteArray& desktopId);
 
 // Registers the desktop entry, the MIME type, its icons and (only when the type has none) the default
-// application. Idempotent: each file is written atomically and only when its content would change.
+// application. Idempotent: each file is written atomically and only when its content would change. A test
+// that starts the program points XDG_DATA_HOME and XDG_CONFIG_HOME at temporary folders first, or the test
+// binary becomes the user's program for day files.
 CShellRegistrationResult
 RegisterShellTypes(const CShellRegistrationPlace& place = DefaultShellRegistrationPlace());

@@ -100,8 +100,8 @@ CSplashDialog::CSplashDialog(QObject* parent) : QObject(parent), m_clock(SteadyM
 
 CSplashDialog::~CSplashDialog()
 {
-    if (IsShown())
-        Destroy();
+    // Quietly: whoever listens to Removed may be going away too.
+    Remove(false);
 }
 
 void CSplashDialog::SetClock(Clock clock)
@@ -140,6 +140,11 @@ bool CSplashDialog::IsShown() const
 
 void CSplashDialog::Destroy()
 {
+    Remove(true);
+}
+
+void CSplashDialog::Remove(bool bNotify)
+{
     if (m_wnd.isNull())
         return;
     m_timer.stop();
@@ -151,7 +156,20 @@ void CSplashDialog::Destroy()
     wnd->deleteLater();
     if (m_over)
         m_over->update();
-    emit Removed();
+    if (bNotify)
+        emit Removed();
+}
+
+void CSplashDialog::Centre()
+{
+    // Over the window it covers, or the screen when there is none.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = m_over ? m_over->frameGeometry() : screen != nullptr ? screen->availableGeometry() : QRect();
+    if (m_wnd && area.isValid()) {
+        QRect frame(QPoint(0, 0), m_wnd->size());
+        frame.moveCenter(area.center());
+        m_wnd->move(frame.topLeft());
+    }
 }
 
 bool CSplashDialog::OnIdle()
@@ -174,6 +192,12 @@ void CSplashDialog::ArmTimer()
 bool CSplashDialog::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The main window is often maximized only after the splash went up.
+        if (watched == m_over.data())
+            Centre();
+        break;
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: // a key that fires a shortcut never arrives as a key press
         Destroy();

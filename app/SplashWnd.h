@@ -70,6 +70,8 @@ protected:
 
 private:
     void ArmTimer();
+    void Centre();
+    void Remove(bool bNotify);
 
     QPointer<CSplashWnd> m_wnd;
     QPointer<QWidget> m_over;

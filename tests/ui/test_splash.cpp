@@ -137,6 +137,11 @@ TEST_F(SplashTest, BorderlessOverTheMainWindowWithTheFramedIcon)
     EXPECT_EQ(wnd->parentWidget(), &m_main);
     QPoint offset = wnd->frameGeometry().center() - m_main.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2);
+    // The main window is maximized by the window manager a moment later: the splash follows it.
+    m_main.setGeometry(300, 200, 900, 700);
+    QCoreApplication::processEvents();
+    offset = wnd->frameGeometry().center() - m_main.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 
     const CDialogUnits du(wnd->font());
     EXPECT_EQ(wnd->size(), du.Size(237, 92) + QSize(6, 6));
