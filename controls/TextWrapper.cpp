@@ -53,14 +53,18 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
     int nLines = 1;
     qreal lineWidth = 0;      // from the line's start up to the current character
     qreal widthAtSpace = 0;   // from the line's start up to the last blank
-    qsizetype lastSpace = -1; // the line's last blank, where it may break
+    qsizetype lastSpace = -1; // the line's last blank after some letters: where it may break
+    bool bLineHasText = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         const qreal advance = m_advance[c];
         if (c == u' ') {
-            // Blanks may hang past the edge; a line breaks only when a letter would not fit.
-            lastSpace = i;
-            widthAtSpace = lineWidth;
+            // Blanks may hang past the edge; a line breaks only when a letter would not fit, and never before
+            // its first letter.
+            if (bLineHasText) {
+                lastSpace = i;
+                widthAtSpace = lineWidth;
+            }
             lineWidth += advance;
             continue;
         }
@@ -71,6 +75,7 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
             lastSpace = -1;
         }
         lineWidth += advance;
+        bLineHasText = true;
     }
     result.nHeight = LinesHeight(nLines);
     return result;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -394,6 +395,34 @@ TEST(TextWrapperTest, BreaksAtBlanksIntoLinesThatFit)
     EXPECT_EQ(wrapper.Wrap("- Milk (1 cup)", 400).strDrawn, "- Milk (1 cup)");
     // One word wider than the line stays whole on its line.
     EXPECT_EQ(wrapper.Wrap("Supercalifragilistic", 20).strDrawn, "Supercalifragilistic");
+}
+
+// Random texts of letters and runs of blanks at random widths: the breaks only ever replace blanks, no line
+// is left without a letter, and the height counts the lines.
+TEST(TextWrapperTest, RandomTextsKeepTheirInvariants)
+{
+    const CTextWrapper wrapper(QApplication::font());
+    std::mt19937 random(20261222);
+    const QString alphabet =
+        QStringLiteral("  abcdefghijklmnopqrstuvwxyzABCDEFGHIJ(),.%;'-0123456789\u00e9\u00fc");
+    for (int n = 0; n < 500; ++n) {
+        QString text;
+        const int length = static_cast<int>(random() % 120);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+        const int width = static_cast<int>(random() % 300) - 10;
+        const CTextWrapper::Result r = wrapper.Wrap(text, width);
+        ASSERT_TRUE(r.bPreWrapped);
+        EXPECT_EQ(QString(r.strDrawn).replace('\n', ' '), text);
+        const QStringList lines = r.strDrawn.split('\n');
+        EXPECT_EQ(r.nHeight, wrapper.LinesHeight(static_cast<int>(lines.size())));
+        if (lines.size() > 1) {
+            for (const QString& line : lines)
+                EXPECT_FALSE(line.trimmed().isEmpty()) << text.toStdString() << " @" << width;
+        }
+    }
+    // Leading blanks never make an empty first line.
+    EXPECT_EQ(wrapper.Wrap("   Supercalifragilistic word", 30).strDrawn, "   Supercalifragilistic\nword");
 }
 
 TEST(TextWrapperTest, HeightsMatchQtsOwnLayout)
