@@ -365,6 +365,8 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
     // over it.
     bool bExists = false;
     mode_t mode = 0666;
+    uid_t owner = 0;
+    gid_t group = 0;
     struct stat st
     {
     };
@@ -377,6 +379,8 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
             FailErrno(errno, FileOperation::Writing);
         bExists = true;
         mode = st.st_mode & 07777;
+        owner = st.st_uid;
+        group = st.st_gid;
     } else if (errno != ENOENT) {
         FailErrno(errno, FileOperation::Writing);
     }
@@ -399,8 +403,12 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
         FailErrno(EEXIST, FileOperation::Writing);
 
     try {
-        if (bExists)
-            (void)::fchmod(file.Get(), mode); // the new file is ours, so this only fails on odd file systems
+        if (bExists) {
+            // Owner and group as before where the system lets us (it does for the superuser and for a group
+            // she belongs to); the mode after, as a change of owner may clear set-id bits.
+            (void)::fchown(file.Get(), owner, group);
+            (void)::fchmod(file.Get(), mode);
+        }
         WriteAll(file.Get(), bytes);
         if (::fsync(file.Get()) != 0)
             FailErrno(errno, FileOperation::Writing);

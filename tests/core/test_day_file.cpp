@@ -325,6 +325,26 @@ TEST_F(DayFileTest, SaveKeepsTheModeOfTheFileItReplaces)
     EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"day.qdy", "fresh.qdy"}));
 }
 
+// Only the superuser may give a file away, so only she can see the owner kept.
+TEST_F(DayFileTest, SaveKeepsTheOwnerOfTheFileItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another owner";
+    const fs::path target = m_dir / "day.qdy";
+    WriteBytes(target, Bytes(12, 0));
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ::chmod(target.c_str(), 04640); // a set-id bit survives the change of owner too
+    WriteDayFile(target.string(), SomeDay(3));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 04640u);
+    EXPECT_EQ(ReadBytes(target).size(), 12u + 9u + 8u * 3u);
+}
+
 TEST_F(DayFileTest, SaveThroughASymbolicLinkReplacesTheFileItNames)
 {
     fs::create_directory(m_dir / "real");
