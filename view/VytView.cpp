@@ -1,12 +1,110 @@
 #include "view/VytView.h"
 
+#include "app/AboutDlg.h"
+#include "app/Resource.h"
+#include "controls/BitmapButton.h"
+#include "controls/FatWarningBitmap.h"
+#include "controls/ThreeDFrame.h"
+#include "controls/ThreeDPanel.h"
+#include "core/FoodTable.h"
 #include "core/ProfileFile.h"
+#include "core/StringTable.h"
 #include "core/VytDoc.h"
+#include "view/FoodListBox.h"
+#include "view/ScreenTests.h"
+#include "view/ViewLayout.h"
+#include "view/VytViewText.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 
 namespace {
+
 CVytView* g_pCurrentView = nullptr;
+
+constexpr ColorRef GRID_TEXT_COLOR[2] = {COLORREF_BLACK, COLORREF_BLUE}; // even rows black, odd rows blue
+
+QRect ToQRect(const CViewRect& rc)
+{
+    return QRect(rc.left, rc.top, rc.Width(), rc.Height());
+}
+
+void SetControlId(QWidget* widget, int id, const char* name)
+{
+    widget->setProperty("controlId", id);
+    widget->setObjectName(QString::fromLatin1(name));
+}
+
+QPushButton* MakeButton(QWidget* parent, int id, const char* name, const QString& text, const CViewRect& rc,
+                        bool bVisible)
+{
+    auto* button = new QPushButton(text, parent);
+    SetControlId(button, id, name);
+    // Like the buttons of a dialog without a default button: Enter never presses one.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(ToQRect(rc));
+    button->setVisible(bVisible);
+    return button;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int id, const char* name, const CViewRect& rc, bool bVisible)
+{
+    auto* edit = new QLineEdit(parent);
+    SetControlId(edit, id, name);
+    edit->setGeometry(ToQRect(rc));
+    edit->setVisible(bVisible);
+    return edit;
+}
+
+QComboBox* MakeCombo(QWidget* parent, int id, const char* name, const CViewRect& rc, int nLineHeight)
+{
+    auto* combo = new QComboBox(parent);
+    SetControlId(combo, id, name);
+    combo->setEditable(false);
+    // The rectangle includes the dropped-down list; the closed box takes the height its style needs.
+    const int nClosed = combo->sizeHint().height();
+    combo->setGeometry(rc.left, rc.top, rc.Width(), nClosed);
+    if (nLineHeight > 0) {
+        combo->setMaxVisibleItems(std::max(1, (rc.Height() - nClosed) / nLineHeight));
+    }
+    combo->show(); // also when the view is on screen already
+    return combo;
+}
+
+CFoodListBox* MakeList(QWidget* parent, int id, const char* name, const CViewRect& rc)
+{
+    auto* list = new CFoodListBox(parent);
+    SetControlId(list, id, name);
+    list->setGeometry(ToQRect(rc));
+    list->show();
+    return list;
+}
+
+// The key of the "&" mnemonic in a button text, or 0.
+int MnemonicKey(const QString& text)
+{
+    const int amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= text.size()) {
+        return 0;
+    }
+    const QChar c = text.at(amp + 1).toUpper();
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+        return Qt::Key_A + (c.unicode() - 'A');
+    }
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        return Qt::Key_0 + (c.unicode() - '0');
+    }
+    return 0;
+}
+
 } // namespace
 
 bool g_bCaloricFromView = false;
@@ -21,6 +119,7 @@ CVytView::CVytView(CVytDoc* pDoc, QWidget* parent) : QWidget(parent), m_pDocumen
 {
     SetFatWarning(static_cast<std::int16_t>(AppProfile().GetProfileInt("Fat Warning", "Percent", 30)));
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 
@@ -39,11 +138,186 @@ CVytView::~CVytView()
 void CVytView::OnInitialUpdate()
 {
     if (m_pDoc != nullptr || m_pDocument == nullptr) {
-        return;
+        return; // built already, or nothing to show
     }
     m_pDoc = m_pDocument;
+    if (!g_bLayoutDone) {
+        ComputeLayout();
+    }
+    CreateControls();
+    FillCombos();
+    ComputeTotals();
     m_nMeal = 0;
+    ShowColumn(1, m_mealTotal[0]);
+    ShowColumn(2, m_dayTotal);
+    UpdateRdaColumn();
     m_bRefreshPending = true;
+}
+
+void CVytView::ComputeLayout()
+{
+    QRect rcClient = rect();
+    if (QWidget* frame = parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr) {
+            sub->showMaximized();
+        }
+        rcClient = frame->contentsRect();
+    }
+    const QFontMetrics fm(font());
+    CLayoutMetrics metrics;
+    metrics.rcClient.left = 0;
+    metrics.rcClient.top = 0;
+    metrics.rcClient.right = static_cast<std::int16_t>(rcClient.width());
+    metrics.rcClient.bottom = static_cast<std::int16_t>(rcClient.height());
+    metrics.cw = static_cast<std::int16_t>(fm.averageCharWidth());
+    metrics.lh = static_cast<std::int16_t>(fm.height() + std::max(0, fm.leading()));
+    const int nIcon = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    metrics.iconWidth = static_cast<std::int16_t>(nIcon);
+    metrics.iconHeight = static_cast<std::int16_t>(nIcon);
+    metrics.bLowResolution = IsLowResolutionScreen();
+    SharedViewLayout(metrics);
+}
+
+void CVytView::CreateControls()
+{
+    const CViewLayout& lay = g_viewLayout;
+    const QFontMetrics fm(font());
+    const int lh = fm.height() + std::max(0, fm.leading());
+    const bool bMono = IsMonochromeDisplay();
+
+    // Children are created in tab order; later ones lie over earlier ones.
+    m_panelBack = MakePanel(lay.rcBack, QString(), QStringLiteral("back"));
+    m_panelBack->SetBevelWidth(0);
+    m_panelBack->SetBackColor(COLORREF_LIGHTGREY);
+    m_panelBack->SetOutline(false);
+    m_panelBack->SetFloodShowPct(false);
+    m_panelBack->SetFloodType(FloodType::None);
+
+    m_cbMeal = MakeCombo(this, IDC_MEAL, "IDC_MEAL", lay.rcMealCombo, lh);
+    m_cbGroup = MakeCombo(this, IDC_GROUP, "IDC_GROUP", lay.rcGroupCombo, lh);
+    m_lbMeal = MakeList(this, IDC_MEALLIST, "IDC_MEALLIST", lay.rcMealList);
+    m_lbFood = MakeList(this, IDC_FOODLIST, "IDC_FOODLIST", lay.rcFoodList);
+
+    m_btnDelete = MakeButton(this, IDC_DELETE, "IDC_DELETE", tr("&Delete"), lay.rcDelete, true);
+    m_btnSearch = MakeButton(this, IDC_SEARCH, "IDC_SEARCH", tr("&Search"), lay.rcSearch, false);
+    m_editSearch = MakeEdit(this, IDC_SEARCHTEXT, "IDC_SEARCHTEXT", lay.rcSearchText, false);
+    m_btnEat = MakeButton(this, IDC_EAT, "IDC_EAT", tr("I &Eat"), lay.rcEat, true);
+    m_editAmount = MakeEdit(this, IDC_AMOUNT, "IDC_AMOUNT", lay.rcAmount, true);
+    m_btnAmountOk = MakeButton(this, IDC_AMOUNTOK, "IDC_AMOUNTOK", tr("Amt. &OK"), lay.rcAmountOk, true);
+
+    const auto makeFatButton = [&](CBitmapButton*& button, const char* name, int nBitmap) {
+        button = new CBitmapButton(this);
+        SetControlId(button, IDC_FATWARNING, name);
+        button->move(lay.rcFatIcon.left, lay.rcFatIcon.top);
+        button->LoadBitmap(nBitmap);
+        button->SizeToContent();
+        button->hide();
+    };
+    makeFatButton(m_btnFatWarning, "IDC_FATWARNING", bMono ? IDB_FATWARNING_MONO : IDB_FATWARNING);
+    makeFatButton(m_btnFatOk, "IDC_FATOK", bMono ? IDB_FATOK_MONO : IDB_FATOK);
+
+    for (int k = 0; k < GRID_COLUMNS; ++k) {
+        m_frameColumn[k] = new CThreeDFrame(this, StringText(IDS_GRID_HEADING + k));
+        m_frameColumn[k]->setObjectName(QStringLiteral("column%1").arg(k));
+        m_frameColumn[k]->setGeometry(ToQRect(lay.rcColumn[k]));
+        m_frameColumn[k]->show();
+    }
+    m_frameColumn[0]->SetFont3D(Font3D::None);
+    m_frameColumn[0]->SetAlignment(PanelAlignment::LeftMiddle);
+    m_frameColumn[0]->SetForeColor(COLORREF_RED);
+
+    const auto setTextPanel = [&](CThreeDPanel* panel, int r, PanelAlignment alignment) {
+        panel->SetAlignment(alignment);
+        if (!bMono) {
+            panel->SetForeColor(GRID_TEXT_COLOR[r % 2]);
+        }
+        panel->SetFloodShowPct(false);
+        panel->SetFloodType(FloodType::None);
+    };
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        m_panelName[r] =
+            MakePanel(lay.rcName[r], StringText(IDS_NUTRIENT_NAME + r), QStringLiteral("name%1").arg(r));
+        setTextPanel(m_panelName[r], r, PanelAlignment::LeftMiddle);
+        for (int j = 0; j < 3; ++j) {
+            m_panelCell[r][j] =
+                MakePanel(lay.rcCell[r][j], QStringLiteral("0"), QStringLiteral("cell%1.%2").arg(r).arg(j));
+            setTextPanel(m_panelCell[r][j], r, PanelAlignment::RightMiddle);
+        }
+        m_panelUnit[r] =
+            MakePanel(lay.rcUnit[r], StringText(IDS_NUTRIENT_UNIT + r), QStringLiteral("unit%1").arg(r));
+        setTextPanel(m_panelUnit[r], r, PanelAlignment::LeftMiddle);
+    }
+    for (int r = 1; r < GRID_ROW_COUNT; ++r) {
+        m_panelRda[r] = MakePanel(lay.rcRda[r], QString(), QStringLiteral("rda%1").arg(r));
+        m_panelRda[r]->SetBevelWidth(0);
+        m_panelRda[r]->SetFloodShowPct(false);
+        m_panelRda[r]->SetFloodType(FloodType::LeftToRight);
+        m_panelRda[r]->SetFloodColor(COLORREF_BLUE);
+        m_panelRda[r]->SetForeColor(COLORREF_BLACK);
+    }
+
+    connect(m_cbMeal, &QComboBox::activated, this, [this] { OnMealChange(); });
+    connect(m_cbGroup, &QComboBox::activated, this, [this] { OnGroupChange(); });
+    connect(m_lbMeal, &CFoodListBox::SelChange, this, [this] { OnEntrySelect(); });
+    connect(m_lbFood, &CFoodListBox::DblClk, this, [this] { OnEat(); });
+    connect(m_btnEat, &QPushButton::clicked, this, [this] { OnEat(); });
+    connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(m_btnAmountOk, &QPushButton::clicked, this, [this] { OnAmountOk(); });
+    connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
+    // The fat-warning buttons open the fat-warning level dialog, which the program does not offer yet.
+
+    for (QWidget* child : {static_cast<QWidget*>(m_cbMeal), static_cast<QWidget*>(m_cbGroup),
+                           static_cast<QWidget*>(m_lbMeal), static_cast<QWidget*>(m_lbFood),
+                           static_cast<QWidget*>(m_btnDelete), static_cast<QWidget*>(m_btnSearch),
+                           static_cast<QWidget*>(m_editSearch), static_cast<QWidget*>(m_btnEat),
+                           static_cast<QWidget*>(m_editAmount), static_cast<QWidget*>(m_btnAmountOk),
+                           static_cast<QWidget*>(m_btnFatWarning), static_cast<QWidget*>(m_btnFatOk)}) {
+        child->installEventFilter(this);
+    }
+    installEventFilter(this);
+}
+
+CThreeDPanel* CVytView::MakePanel(const CViewRect& rc, const QString& caption, const QString& name)
+{
+    auto* panel = new CThreeDPanel(this, caption);
+    panel->setObjectName(name);
+    panel->setGeometry(ToQRect(rc));
+    panel->show();
+    return panel;
+}
+
+void CVytView::FillCombos()
+{
+    m_cbMeal->setUpdatesEnabled(false);
+    m_cbGroup->setUpdatesEnabled(false);
+    for (int m = 0; m < MEAL_COUNT; ++m) {
+        m_cbMeal->addItem(Text(CFoodTable::GetMealName(m)));
+        m_cbMeal->setCurrentIndex(0);
+    }
+    for (int g = 0; g < CFoodTable::GetGroupCount(); ++g) {
+        m_cbGroup->addItem(Text(CFoodTable::GetGroupName(g)));
+        m_cbGroup->setCurrentIndex(0);
+    }
+    m_cbMeal->setUpdatesEnabled(true);
+    m_cbGroup->setUpdatesEnabled(true);
+    m_cbMeal->update();
+    m_cbGroup->update();
+    OnGroupChange();
+    OnMealChange();
+}
+
+void CVytView::ComputeTotals()
+{
+    m_item.SetAll(0);
+    for (int m = 0; m < MEAL_COUNT; ++m) {
+        const CMeal& meal = m_pDoc->m_meal[m];
+        for (int i = 0; i < meal.GetSize(); ++i) {
+            const CFood* food = meal.GetAt(i);
+            m_item = CFood::GetNutrients(food->m_nFood, food->m_fServings);
+            m_mealTotal[m] += m_item;
+            m_dayTotal += m_item;
+        }
+    }
 }
 
 void CVytView::OnFocusChanged(QWidget* now)
@@ -53,27 +327,99 @@ void CVytView::OnFocusChanged(QWidget* now)
     }
 }
 
-void CVytView::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-}
-
 void CVytView::mouseMoveEvent(QMouseEvent* event)
 {
+    // Only a move over the view's own surface counts, not one over a control or a grid panel.
+    if (m_bRefreshPending && m_pDoc != nullptr && childAt(event->position().toPoint()) == nullptr) {
+        OnAmountOk();
+        m_bRefreshPending = false;
+    }
     QWidget::mouseMoveEvent(event);
+}
+
+QPushButton* CVytView::MnemonicButton(int key) const
+{
+    for (QPushButton* button : {m_btnDelete, m_btnSearch, m_btnEat, m_btnAmountOk}) {
+        if (button != nullptr && button->isVisible() && button->isEnabled() &&
+            MnemonicKey(button->text()) == key) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 bool CVytView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Alt+letter presses the view's button with that mnemonic before the menus see the key, as in a dialog.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::AltModifier) {
+            if (QPushButton* button = MnemonicButton(key->key())) {
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else {
+                    button->setFocus(Qt::ShortcutFocusReason);
+                    button->click();
+                }
+                return true;
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-bool CVytView::OnCommand(unsigned /*id*/)
+bool CVytView::OnCommand(unsigned id)
 {
-    return false;
+    if (m_pDoc == nullptr) {
+        return false;
+    }
+    switch (id) {
+    case ID_OPTIONS_SEARCH_MODE:
+        OnSearchMode();
+        return true;
+    case ID_OPTIONS_GROUPS_MODE:
+        OnFoodGroupsMode();
+        return true;
+    case ID_OPTIONS_PERSONAL_DB:
+        OnPersonalFoods();
+        return true;
+    case ID_OPTIONS_SCREEN_COLOR:
+        OnScreenColor();
+        return true;
+    case ID_APP_ABOUT:
+        ShowAboutBox(this);
+        m_bRefreshPending = true; // the box covered the grid
+        return true;
+    default:
+        return false;
+    }
 }
 
-std::optional<bool> CVytView::OnUpdateCommand(unsigned /*id*/)
+std::optional<bool> CVytView::OnUpdateCommand(unsigned id)
 {
-    return std::nullopt;
+    if (m_pDoc == nullptr) {
+        return std::nullopt;
+    }
+    switch (id) {
+    case ID_OPTIONS_SEARCH_MODE:
+    case ID_OPTIONS_GROUPS_MODE:
+    case ID_OPTIONS_PERSONAL_DB:
+    case ID_OPTIONS_SCREEN_COLOR:
+    case ID_APP_ABOUT:
+        return true;
+    // The view's dialogs and print-outs that the program does not have yet.
+    case ID_OPTIONS_PRINTER_FONT:
+    case ID_OPTIONS_FAT_WARNING:
+    case ID_VIEW_CALORIC_ANALYSIS:
+    case ID_VIEW_NUTRIENT_ANALYSIS:
+    case ID_TOOLS_WEIGHT_PLAN:
+    case ID_TOOLS_DESIRABLE_WEIGHT:
+    case ID_TOOLS_CALORIC_MOTHER:
+    case ID_TOOLS_CALORIC_CHILD:
+    case ID_FILE_PRINT:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }

@@ -17,6 +17,7 @@ class CBitmapButton;
 class CFoodListBox;
 class CThreeDFrame;
 class CThreeDPanel;
+struct CViewRect;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -130,7 +131,8 @@ private:
     void ShowServings(float fServings);
     void OnFocusChanged(QWidget* now);
     QPushButton* MnemonicButton(int key) const;
-    CThreeDPanel* MakePanel(const struct CViewRect& rc, const QString& caption);
+    // A grid panel in rc; tests find it by name ("cell<row>.<column>", "rda<row>", ...).
+    CThreeDPanel* MakePanel(const CViewRect& rc, const QString& caption, const QString& name);
 
     CVytDoc* m_pDocument; // the document the view was made for; m_pDoc takes it at the initial update
 

@@ -1,57 +1,316 @@
-#include "view/VytView.h"
+// The diet view's life cycle, layout, controls, keyboard handling and commands.
+#include "test_view_fixture.h"
 
-#include "core/ProfileFile.h"
-#include "core/VytDoc.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 
-class ViewLife : public ::testing::Test
+class ViewLife : public ViewFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        SetAppProfilePath(m_dir.filePath("VYT.INI").toStdString());
-        m_doc.OnNewDocument();
-    }
-    void TearDown() override { SetAppProfilePath(CProfileFile::DefaultPath()); }
-
-    QTemporaryDir m_dir;
-    CVytDoc m_doc;
 };
 
 TEST_F(ViewLife, ConstructionReadsTheFatWarningLevel)
 {
     SetFatWarning(0);
     {
-        CVytView view(&m_doc);
+        CVytView view(m_doc.get());
     }
     EXPECT_EQ(GetFatWarning(), 30);
     ASSERT_TRUE(AppProfile().WriteProfileInt("Fat Warning", "Percent", 45));
     {
-        CVytView view(&m_doc);
+        CVytView view(m_doc.get());
     }
     EXPECT_EQ(GetFatWarning(), 45);
 }
 
 TEST_F(ViewLife, DestructionEmptiesTheMealsOnlyAfterTheInitialUpdate)
 {
-    m_doc.m_meal[2].Add(std::make_unique<CFood>(164, 1.0f));
+    m_doc->m_meal[2].Add(std::make_unique<CFood>(164, 1.0f));
     {
-        CVytView view(&m_doc);
-        EXPECT_EQ(view.GetDocument(), &m_doc);
+        CVytView view(m_doc.get());
+        EXPECT_EQ(view.GetDocument(), m_doc.get());
     }
-    EXPECT_EQ(m_doc.m_meal[2].GetSize(), 1);
+    EXPECT_EQ(m_doc->m_meal[2].GetSize(), 1);
+    Open();
+    m_view.reset();
+    EXPECT_EQ(m_doc->m_meal[2].GetSize(), 0);
+}
+
+TEST_F(ViewLife, InitialUpdateTotalsTheDocument)
+{
+    m_doc->m_meal[0].Add(std::make_unique<CFood>(0, 1.0f));
+    m_doc->m_meal[0].Add(std::make_unique<CFood>(0, 0.5f));
+    m_doc->m_meal[3].Add(std::make_unique<CFood>(164, 2.0f));
+    Open();
+    m_view->OnInitialUpdate(); // a second call changes nothing
+    EXPECT_EQ(m_view->GetMealTotal(0), m_doc->m_meal[0].GetTotal());
+    EXPECT_EQ(m_view->GetMealTotal(0).m_lAmount[nutEnergy], 202); // 135 + 67, each truncated
+    EXPECT_EQ(m_view->GetDayTotal(), GetDayTotal(m_doc->m_meal));
+    EXPECT_EQ(Column(0), std::vector<std::string>(8, ""));
+    EXPECT_EQ(Column(1)[1], "202");
+    EXPECT_EQ(Column(2)[1], "382");
+    EXPECT_EQ(MealList()->GetCount(), 2);
+    EXPECT_EQ(MealList()->GetCurSel(), -1);
+    EXPECT_TRUE(m_view->IsRefreshPending());
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
+TEST_F(ViewLife, ControlsIdsTextsAndVisibility)
+{
+    Open();
+    struct SCase
     {
-        CVytView view(&m_doc);
-        view.OnInitialUpdate();
+        int id;
+        const char* text;
+        bool bVisible;
+    };
+    const SCase buttons[] = {
+        {IDC_DELETE, "&Delete", true},
+        {IDC_SEARCH, "&Search", false},
+        {IDC_EAT, "I &Eat", true},
+        {IDC_AMOUNTOK, "Amt. &OK", true},
+    };
+    for (const SCase& c : buttons) {
+        QPushButton* button = Button(c.id);
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->text(), c.text);
+        EXPECT_EQ(button->isVisibleTo(m_view.get()), c.bVisible) << c.text;
+        EXPECT_FALSE(button->autoDefault()) << c.text;
+        EXPECT_FALSE(button->isDefault()) << c.text;
     }
-    EXPECT_EQ(m_doc.m_meal[2].GetSize(), 0);
+    ASSERT_NE(MealCombo(), nullptr);
+    ASSERT_NE(GroupCombo(), nullptr);
+    ASSERT_NE(MealList(), nullptr);
+    ASSERT_NE(FoodList(), nullptr);
+    EXPECT_TRUE(Amount()->isVisibleTo(m_view.get()));
+    EXPECT_TRUE(Amount()->text().isEmpty());
+    EXPECT_FALSE(SearchText()->isVisibleTo(m_view.get()));
+    EXPECT_EQ(FatWarning()->property("controlId").toInt(), IDC_FATWARNING);
+    EXPECT_EQ(FatOk()->property("controlId").toInt(), IDC_FATWARNING);
+    EXPECT_EQ(FatOk()->size(), QSize(30, 30));
+
+    const char* headings[] = {"Information", "Food Item", "Meal Total", "Day Total", "% RDA", "Unit"};
+    for (int k = 0; k < 6; ++k) {
+        const auto* frame = m_view->findChild<CThreeDFrame*>(QStringLiteral("column%1").arg(k));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetCaption(), headings[k]);
+    }
+    EXPECT_EQ(Panel("name4")->GetCaption(), "Total Fat");
+    EXPECT_EQ(Panel("unit5")->GetCaption(), "retinol eq.");
+    EXPECT_EQ(Panel("cell7.1")->GetAlignment(), PanelAlignment::RightMiddle);
+    EXPECT_EQ(Panel("name7")->GetAlignment(), PanelAlignment::LeftMiddle);
+}
+
+TEST_F(ViewLife, LayoutIsComputedOnceAndLaterViewsReuseIt)
+{
+    Open();
+    const QRect eat = Button(IDC_EAT)->geometry();
+    const QRect back = Panel("back")->geometry();
+    EXPECT_EQ(back.bottom(), m_parent.height() - 1) << "the grid ends at the frame's bottom";
+    EXPECT_LE(eat.right(), m_parent.width());
+    m_view.reset();
+
+    m_parent.resize(700, 500);
+    auto doc = std::make_unique<CVytDoc>();
+    doc->OnNewDocument();
+    std::swap(doc, m_doc);
+    Open();
+    EXPECT_EQ(Button(IDC_EAT)->geometry(), eat);
+    EXPECT_EQ(Panel("back")->geometry(), back);
+    m_view.reset();
+}
+
+TEST_F(ViewLife, FatButtonsSitBelowDeleteOrBelowEat)
+{
+    struct SCase
+    {
+        int height;
+        int button;
+    };
+    for (const SCase& c : {SCase{479, IDC_EAT}, SCase{480, IDC_DELETE}}) {
+        SCOPED_TRACE(c.height);
+        m_view.reset();
+        ResetViewLayout();
+        SetScreenHeightOverride(c.height);
+        Open();
+        EXPECT_EQ(FatOk()->x(), Button(c.button)->x());
+        EXPECT_EQ(FatWarning()->geometry(), FatOk()->geometry());
+        EXPECT_GT(FatOk()->y(), Button(c.button)->geometry().bottom());
+    }
+}
+
+TEST_F(ViewLife, InAnMdiWindowTheFrameIsMaximizedAndEveryControlShows)
+{
+    QMainWindow frame;
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    frame.resize(900, 700);
+    frame.show();
+    auto* view = new CVytView(m_doc.get());
+    QMdiSubWindow* sub = area->addSubWindow(view);
+    sub->show(); // shown before its controls exist
+    view->OnInitialUpdate();
+    EXPECT_TRUE(sub->isMaximized());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             view->findChild<QComboBox*>("IDC_MEAL"), view->findChild<QComboBox*>("IDC_GROUP"),
+             view->findChild<CFoodListBox*>("IDC_MEALLIST"), view->findChild<CFoodListBox*>("IDC_FOODLIST"),
+             view->findChild<QPushButton*>("IDC_EAT"), view->findChild<CThreeDPanel*>("cell0.0")}) {
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    }
+    const QRect back = view->findChild<CThreeDPanel*>("back")->geometry();
+    EXPECT_EQ(back.bottom(), view->height() - 1);
+    EXPECT_EQ(back.width(), view->width());
+    delete sub;
+    EXPECT_EQ(m_doc->m_meal[0].GetSize(), 0);
+}
+
+TEST_F(ViewLife, TabFollowsTheCreationOrder)
+{
+    Open();
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    const std::vector<QWidget*> order = {MealCombo(), GroupCombo(),         MealList(),
+                                         FoodList(),  Button(IDC_DELETE),   Button(IDC_EAT),
+                                         Amount(),    Button(IDC_AMOUNTOK), MealCombo()};
+    order[0]->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "step " << i;
+    }
+    QKeyEvent backTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &backTab);
+    EXPECT_EQ(QApplication::focusWidget(), Button(IDC_AMOUNTOK));
+    EXPECT_EQ(GetCurrentView(), m_view.get());
+}
+
+TEST_F(ViewLife, AltLetterPressesTheVisibleButton)
+{
+    Open();
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    FoodList()->setFocus();
+    const auto altKey = [](QWidget* target, int key) {
+        QKeyEvent overrideEvent(QEvent::ShortcutOverride, key, Qt::AltModifier);
+        QApplication::sendEvent(target, &overrideEvent);
+        const bool bTaken = overrideEvent.isAccepted();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::AltModifier);
+        QApplication::sendEvent(target, &press);
+        return bTaken;
+    };
+    EXPECT_TRUE(altKey(FoodList(), Qt::Key_E)); // I Eat
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), Button(IDC_EAT));
+    Amount()->setText("3");
+    EXPECT_TRUE(altKey(Amount(), Qt::Key_O)); // Amt. OK
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 3.0f);
+    EXPECT_FALSE(altKey(Amount(), Qt::Key_S)) << "Search is hidden in food groups mode";
+    EXPECT_TRUE(altKey(MealList(), Qt::Key_D)); // Delete
+    EXPECT_EQ(m_doc->m_meal[0].GetSize(), 0);
+}
+
+TEST_F(ViewLife, MouseMoveOverTheViewRunsThePendingRefresh)
+{
+    Open();
+    Eat(5, 0);
+    Amount()->setText("2");
+    m_doc->SetModifiedFlag(false);
+    const auto move = [&](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, m_view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    ASSERT_TRUE(m_view->IsRefreshPending());
+    move(Button(IDC_EAT)->geometry().center()); // over a control: not the view's own surface
+    EXPECT_TRUE(m_view->IsRefreshPending());
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 1.0f);
+    move(QPoint(1, 1));
+    EXPECT_FALSE(m_view->IsRefreshPending());
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 2.0f);
+    EXPECT_TRUE(m_doc->IsModified());
+    m_doc->SetModifiedFlag(false);
+    Amount()->setText("5");
+    move(QPoint(2, 2)); // nothing pending any more
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 2.0f);
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
+TEST_F(ViewLife, CurrentViewFollowsTheFocus)
+{
+    Open();
+    auto secondDoc = std::make_unique<CVytDoc>();
+    secondDoc->OnNewDocument();
+    QWidget secondParent;
+    secondParent.resize(1024, 740);
+    auto second = std::make_unique<CVytView>(secondDoc.get(), &secondParent);
+    second->setGeometry(secondParent.rect());
+    second->OnInitialUpdate();
+    secondParent.show();
+    QApplication::setActiveWindow(&secondParent);
+    second->findChild<QLineEdit*>("IDC_AMOUNT")->setFocus();
+    EXPECT_EQ(GetCurrentView(), second.get());
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    MealList()->setFocus();
+    EXPECT_EQ(GetCurrentView(), m_view.get());
+    m_view.reset();
+    EXPECT_EQ(GetCurrentView(), nullptr);
+}
+
+TEST_F(ViewLife, Commands)
+{
+    Open();
+    struct SCase
+    {
+        unsigned id;
+        std::optional<bool> enabled;
+    };
+    const SCase cases[] = {
+        {ID_OPTIONS_SEARCH_MODE, true},
+        {ID_OPTIONS_GROUPS_MODE, true},
+        {ID_OPTIONS_PERSONAL_DB, true},
+        {ID_OPTIONS_SCREEN_COLOR, true},
+        {ID_OPTIONS_PRINTER_FONT, false},
+        {ID_OPTIONS_FAT_WARNING, false},
+        {ID_VIEW_CALORIC_ANALYSIS, false},
+        {ID_VIEW_NUTRIENT_ANALYSIS, false},
+        {ID_TOOLS_WEIGHT_PLAN, false},
+        {ID_TOOLS_DESIRABLE_WEIGHT, false},
+        {ID_TOOLS_CALORIC_MOTHER, false},
+        {ID_TOOLS_CALORIC_CHILD, false},
+        {ID_FILE_PRINT, false},
+        {ID_FILE_SAVE, std::nullopt},
+        {ID_APP_EXIT, std::nullopt},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(m_view->OnUpdateCommand(c.id), c.enabled) << c.id;
+    }
+    EXPECT_FALSE(m_view->OnCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(m_view->OnCommand(ID_OPTIONS_FAT_WARNING));
+}
+
+TEST_F(ViewLife, AboutBoxFromTheViewMarksTheRefresh)
+{
+    Open();
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(m_view.get(), &move);
+    ASSERT_FALSE(m_view->IsRefreshPending());
+    EXPECT_EQ(m_view->OnUpdateCommand(ID_APP_ABOUT), std::optional<bool>(true));
+    bool bShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            bShown = true;
+            box->close();
+        }
+    });
+    EXPECT_TRUE(m_view->OnCommand(ID_APP_ABOUT));
+    EXPECT_TRUE(bShown);
+    EXPECT_TRUE(m_view->IsRefreshPending());
 }
 
 } // namespace

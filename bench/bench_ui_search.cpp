@@ -1,0 +1,74 @@
+// A search with an empty text in the diet view: every built-in food and every line of a 1,000-line personal
+// food file, from the "Search" button to the painted food list.
+#include "app/MessageBox.h"
+#include "core/ProfileFile.h"
+#include "core/UserFoodFile.h"
+#include "core/VytDoc.h"
+#include "view/FoodListBox.h"
+#include "view/VytView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_EmptySearchToPaintedList(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SetAppProfilePath(dir.filePath("VYT.INI").toStdString());
+    SetMessageBoxHook([](const QString&, MbIcon, MbButtons) { return MbResult::Ok; });
+    const QString path = dir.filePath("userfood.txt");
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        for (int k = 0; k < 1000; ++k) {
+            file.write(QStringLiteral("\"Personal food number %1 (1 portion)\",%2,%3,4,20,6,10,30,1\r\n")
+                           .arg(k)
+                           .arg(50 + k % 200)
+                           .arg(100 + k % 400)
+                           .toUtf8());
+        }
+    }
+    theUserFoodFile.Open(path.toStdString());
+
+    CVytDoc doc;
+    doc.OnNewDocument();
+    QWidget frame;
+    frame.resize(1024, 740);
+    CVytView view(&doc, &frame);
+    view.setGeometry(frame.rect());
+    view.OnInitialUpdate();
+    frame.show();
+    view.OnSearchMode();
+    view.findChild<QLineEdit*>("IDC_SEARCHTEXT")->clear();
+    auto* button = view.findChild<QPushButton*>("IDC_SEARCH");
+    auto* list = view.findChild<CFoodListBox*>("IDC_FOODLIST");
+
+    for (auto _ : state) {
+        button->click();
+        list->repaint();
+    }
+    if (list->GetCount() != 1961) {
+        state.SkipWithError("the search did not list every food");
+    }
+    state.counters["items"] = list->GetCount();
+    theUserFoodFile.Close();
+    SetMessageBoxHook({});
+}
+BENCHMARK(BM_EmptySearchToPaintedList)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,255 @@
+// Meal editing in the diet view: adding, selecting, changing servings, deleting, and the day's totals.
+#include "test_view_fixture.h"
+
+#include "core/Food.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::vector<std::string> AmountTexts(const CNutrients& n)
+{
+    std::vector<std::string> texts;
+    for (std::int32_t amount : n.m_lAmount) {
+        texts.push_back(std::to_string(amount));
+    }
+    return texts;
+}
+
+class ViewMeal : public ViewFixture
+{
+};
+
+TEST_F(ViewMeal, AddingFriedEggsEndToEnd)
+{
+    Open();
+    ASSERT_FALSE(m_doc->IsModified());
+    GroupCombo()->setCurrentIndex(5);
+    m_view->OnGroupChange();
+    ASSERT_EQ(FoodList()->GetText(0).toStdString(), "164;Eggs, cooked, fried (1 egg)");
+    FoodList()->SetCurSel(0);
+    Button(IDC_EAT)->click();
+
+    EXPECT_TRUE(m_doc->IsModified());
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 1);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_nFood, 164);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 1.0f);
+    EXPECT_EQ(MealList()->GetCount(), 1);
+    EXPECT_EQ(MealList()->GetCurSel(), 0);
+    EXPECT_EQ(MealList()->GetText(0).toStdString(), "164;Eggs, cooked, fried (1 egg)");
+
+    const Texts egg = {"46", "90", "6", "1", "7", "114", "25", "1"};
+    EXPECT_EQ(Column(0), egg);
+    EXPECT_EQ(Column(1), egg);
+    EXPECT_EQ(Column(2), egg);
+    // 7 g of fat in 90 kcal is 70 %, above the default level of 30.
+    EXPECT_TRUE(FatWarning()->isVisibleTo(m_view.get()));
+    EXPECT_FALSE(FatOk()->isVisibleTo(m_view.get()));
+    EXPECT_EQ(Amount()->text(), "1.");
+    // Against 1972 kcal, 47 g protein, 246 g carbohydrate, 65 g fat, 800 RE, 800 mg, 15 mg.
+    EXPECT_EQ(RdaTexts(), (Texts{"4%", "12%", "0%", "10%", "14%", "3%", "6%"}));
+
+    // Selecting the entry again shows its servings without the point.
+    SelectEntry(0);
+    EXPECT_EQ(Amount()->text(), "1");
+}
+
+TEST_F(ViewMeal, DoubleClickInTheFoodListEats)
+{
+    Open();
+    FoodList()->SetCurSel(2);
+    emit FoodList()->DblClk();
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 1);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_nFood, 2);
+}
+
+TEST_F(ViewMeal, ServingsInputs)
+{
+    struct SCase
+    {
+        const char* typed;
+        float stored;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"0", 1.0f, "1"},        {"0.05", 0.1f, "0.1"},    {"0.125", 0.12f, "0.12"}, // only "0.12" is read
+        {"250", 100.0f, "100"},  {"12345", 100.0f, "100"},                           // "1234"
+        {"1e2", 100.0f, "100"},  {" 2", 2.0f, "2"},        {"abc", 1.0f, "1"},       {"", 1.0f, "1"},
+        {"-3", 1.0f, "1"},       {"0.1", 0.1f, "0.1"},     {"+1.5", 1.5f, "1.5"},    {".5", 0.5f, "0.5"},
+        {"99.9", 99.9f, "99.9"}, {"2x", 2.0f, "2"},        {"1,5", 1.0f, "1"}, // the decimal point is a point
+                                                                               // whatever the locale
+    };
+    Open();
+    Eat(5, 0); // fried eggs, 1 serving
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ApplyServings(QString::fromLatin1(c.typed));
+        const CFood* entry = m_doc->m_meal[0].GetAt(0);
+        EXPECT_EQ(entry->m_fServings, c.stored);
+        EXPECT_EQ(Amount()->text().toStdString(), c.shown);
+        const CNutrients expected = CFood::GetNutrients(164, c.stored);
+        EXPECT_EQ(Column(0), AmountTexts(expected));
+        EXPECT_EQ(m_view->GetMealTotal(0), m_doc->m_meal[0].GetTotal());
+        EXPECT_EQ(m_view->GetDayTotal(), GetDayTotal(m_doc->m_meal));
+    }
+}
+
+TEST_F(ViewMeal, TotalsFollowEveryChangeAcrossMeals)
+{
+    Open();
+    Eat(0, 0);
+    Eat(0, 0); // the same food twice: two entries
+    ChooseMeal(2);
+    Eat(10, 2);
+    SelectEntry(0);
+    ApplyServings("0.3");
+    ChooseMeal(0);
+    SelectEntry(1);
+    ApplyServings("2.5");
+    ApplyServings("1");   // and back
+    ApplyServings("0.3"); // servings changed back and forth leave no drift
+    ApplyServings("1");
+
+    EXPECT_EQ(m_doc->m_meal[0].GetSize(), 2);
+    EXPECT_EQ(m_view->GetMealTotal(0), m_doc->m_meal[0].GetTotal());
+    EXPECT_EQ(m_view->GetMealTotal(2), m_doc->m_meal[2].GetTotal());
+    EXPECT_EQ(m_view->GetDayTotal(), GetDayTotal(m_doc->m_meal));
+    // Two servings of food 0 counted one by one: 135 + 135 kcal.
+    EXPECT_EQ(m_view->GetMealTotal(0).m_lAmount[nutEnergy], 270);
+    EXPECT_EQ(Column(1), AmountTexts(m_doc->m_meal[0].GetTotal()));
+    EXPECT_EQ(Column(2), AmountTexts(GetDayTotal(m_doc->m_meal)));
+}
+
+TEST_F(ViewMeal, MealChangeListsTheMealAndBlanksTheItem)
+{
+    Open();
+    ChooseMeal(4);
+    Eat(5, 0);
+    Eat(3, 1);
+    ChooseMeal(0);
+    EXPECT_EQ(MealList()->GetCount(), 0);
+    EXPECT_EQ(Column(0), Texts(8, ""));
+    EXPECT_EQ(Column(1), Texts(8, "0"));
+    EXPECT_EQ(Amount()->text(), "");
+    EXPECT_FALSE(FatWarning()->isVisibleTo(m_view.get()));
+    EXPECT_FALSE(FatOk()->isVisibleTo(m_view.get()));
+
+    ChooseMeal(4);
+    ASSERT_EQ(MealList()->GetCount(), 2);
+    EXPECT_EQ(MealList()->GetText(0).toStdString(), "164;Eggs, cooked, fried (1 egg)");
+    EXPECT_EQ(MealList()->GetCurSel(), -1);
+    EXPECT_EQ(m_view->GetMeal(), 4);
+    EXPECT_EQ(Column(1), AmountTexts(m_doc->m_meal[4].GetTotal()));
+}
+
+TEST_F(ViewMeal, DeletingTheOnlyEntry)
+{
+    Open();
+    Eat(5, 0);
+    m_doc->SetModifiedFlag(false);
+    Button(IDC_DELETE)->click();
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->m_meal[0].GetSize(), 0);
+    EXPECT_EQ(MealList()->GetCount(), 0);
+    EXPECT_EQ(MealList()->GetCurSel(), -1);
+    EXPECT_EQ(Column(0), Texts(8, ""));
+    EXPECT_EQ(Column(1), Texts(8, "0"));
+    EXPECT_EQ(Column(2), Texts(8, "0"));
+    EXPECT_EQ(RdaTexts(), Texts(7, "0%"));
+    EXPECT_FALSE(FatWarning()->isVisibleTo(m_view.get()));
+}
+
+TEST_F(ViewMeal, DeletingFromTheMiddleKeepsListAndMealInStep)
+{
+    Open();
+    Eat(0, 0);
+    Eat(0, 1);
+    Eat(0, 2);
+    SelectEntry(1);
+    Button(IDC_DELETE)->click();
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 2);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_nFood, 0);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(1)->m_nFood, 2);
+    EXPECT_EQ(MealList()->GetText(1), FoodList()->GetText(2));
+    EXPECT_EQ(MealList()->GetCurSel(), -1);
+    EXPECT_EQ(m_view->GetMealTotal(0), m_doc->m_meal[0].GetTotal());
+
+    // Nothing selected: Delete and "Amt. OK" change nothing.
+    Button(IDC_DELETE)->click();
+    ApplyServings("5");
+    EXPECT_EQ(m_doc->m_meal[0].GetSize(), 2);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(1)->m_fServings, 1.0f);
+}
+
+TEST_F(ViewMeal, ModifiedFlag)
+{
+    Open();
+    EXPECT_FALSE(m_doc->IsModified()) << "initial update";
+    ApplyServings("2");
+    EXPECT_FALSE(m_doc->IsModified()) << "Amt. OK without a selection";
+    ChooseMeal(1);
+    FoodList()->SetCurSel(0);
+    EXPECT_FALSE(m_doc->IsModified()) << "meal change, food choice";
+    Button(IDC_EAT)->click();
+    EXPECT_TRUE(m_doc->IsModified()) << "I Eat";
+
+    m_doc->SetModifiedFlag(false);
+    SelectEntry(0);
+    EXPECT_FALSE(m_doc->IsModified()) << "entry selection";
+    ApplyServings("1");
+    EXPECT_TRUE(m_doc->IsModified()) << "Amt. OK with a selection, even with the same value";
+
+    m_doc->SetModifiedFlag(false);
+    FoodList()->SetCurSel(-1);
+    Button(IDC_EAT)->click();
+    EXPECT_FALSE(m_doc->IsModified()) << "I Eat without a food";
+}
+
+TEST_F(ViewMeal, EnterInTheServingsFieldAppliesNothing)
+{
+    Open();
+    Eat(5, 0);
+    Amount()->setFocus();
+    Amount()->setText("3");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Amount(), &press);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 1.0f);
+}
+
+TEST_F(ViewMeal, SavedDayOpensWithTheSameTotals)
+{
+    Open();
+    Eat(5, 0);
+    Eat(0, 3);
+    ChooseMeal(2);
+    Eat(10, 1);
+    SelectEntry(0);
+    ApplyServings("1.5");
+    ChooseMeal(5);
+    Eat(16, 7);
+    const std::string path = m_dir.filePath("day.qdy").toStdString();
+    ASSERT_FALSE(m_doc->OnSaveDocument(path).has_value());
+    const CNutrients day = m_view->GetDayTotal();
+    const CNutrients breakfast = m_view->GetMealTotal(0);
+    const Texts dayColumn = Column(2);
+    const Texts rda = RdaTexts();
+    m_view.reset();
+
+    ResetViewLayout();
+    m_doc = std::make_unique<CVytDoc>();
+    ASSERT_FALSE(m_doc->OnOpenDocument(path).has_value());
+    Open();
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_view->GetDayTotal(), day);
+    EXPECT_EQ(m_view->GetMealTotal(0), breakfast);
+    EXPECT_EQ(Column(2), dayColumn);
+    EXPECT_EQ(Column(1), AmountTexts(breakfast));
+    EXPECT_EQ(Column(0), Texts(8, ""));
+    EXPECT_EQ(RdaTexts(), rda);
+    EXPECT_EQ(MealList()->GetCount(), 2);
+    ChooseMeal(2);
+    SelectEntry(0);
+    EXPECT_EQ(Amount()->text(), "1.5");
+}
+
+} // namespace

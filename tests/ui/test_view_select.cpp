@@ -1,0 +1,191 @@
+// Food selection in the diet view: the groups, the search mode and the personal food listing.
+#include "test_view_fixture.h"
+
+#include "core/Food.h"
+#include "view/FoodSearch.h"
+
+namespace {
+
+class ViewSelect : public ViewFixture
+{
+protected:
+    std::vector<std::string> FoodTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < FoodList()->GetCount(); ++i) {
+            texts.push_back(FoodList()->GetText(i).toStdString());
+        }
+        return texts;
+    }
+    void Search(const QString& text)
+    {
+        SearchText()->setText(text);
+        Button(IDC_SEARCH)->click();
+    }
+    const std::vector<std::string> m_personal = {
+        "\"Apple pie (1 slice)\",158,405,3,60,18,5,13,2",
+        "",
+        "\"Oat cookies, 12 oz box (1 cookie)\",20,90,1,14,3",
+        "\"Soup\"",
+    };
+};
+
+TEST_F(ViewSelect, GroupsModeAfterTheInitialUpdate)
+{
+    Open();
+    EXPECT_TRUE(GroupCombo()->isVisibleTo(m_view.get()));
+    EXPECT_FALSE(SearchText()->isVisibleTo(m_view.get()));
+    EXPECT_FALSE(Button(IDC_SEARCH)->isVisibleTo(m_view.get()));
+    EXPECT_EQ(GroupCombo()->count(), 30);
+    EXPECT_EQ(GroupCombo()->currentText(), "BREAKFAST CEREALS");
+    EXPECT_EQ(MealCombo()->count(), 6);
+    EXPECT_EQ(MealCombo()->currentText(), "BREAKFAST");
+    ASSERT_EQ(FoodList()->GetCount(), 42);
+    EXPECT_EQ(FoodList()->GetText(0).toStdString(), "0;100% Natural cereal (1 oz)");
+    EXPECT_EQ(FoodList()->GetCurSel(), 0);
+
+    // The last group ends with the last food.
+    GroupCombo()->setCurrentIndex(29);
+    m_view->OnGroupChange();
+    EXPECT_EQ(FoodList()->GetText(FoodList()->GetCount() - 1).toStdString(), CFood::GetFoodName(960));
+}
+
+TEST_F(ViewSelect, SearchModeStartsWithItsPrompt)
+{
+    Open();
+    m_parent.show();
+    QApplication::setActiveWindow(&m_parent);
+    ASSERT_TRUE(m_view->OnCommand(ID_OPTIONS_SEARCH_MODE));
+    EXPECT_FALSE(GroupCombo()->isVisibleTo(m_view.get()));
+    EXPECT_TRUE(SearchText()->isVisibleTo(m_view.get()));
+    EXPECT_TRUE(Button(IDC_SEARCH)->isVisibleTo(m_view.get()));
+    EXPECT_EQ(SearchText()->text(), "Enter text to be searched");
+    EXPECT_EQ(SearchText()->selectedText(), SearchText()->text());
+    EXPECT_TRUE(SearchText()->hasFocus());
+    EXPECT_EQ(FoodList()->GetCount(), 0);
+
+    // Searching the prompt unchanged finds nothing.
+    Button(IDC_SEARCH)->click();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "No entry found!");
+    EXPECT_EQ(FoodList()->GetCount(), 0);
+    EXPECT_EQ(SearchText()->selectedText(), SearchText()->text());
+    EXPECT_TRUE(SearchText()->hasFocus());
+}
+
+TEST_F(ViewSelect, SearchCases)
+{
+    UsePersonalFile(m_personal);
+    Open();
+    m_view->OnSearchMode();
+
+    Search("");
+    const std::vector<std::string> all = FoodTexts();
+    ASSERT_EQ(all.size(), BUILTIN_FOOD_COUNT + m_personal.size());
+    EXPECT_EQ(all[0], "0;100% Natural cereal (1 oz)");
+    EXPECT_EQ(all[960], CFood::GetFoodName(960));
+    EXPECT_EQ(all[961], "1961;Apple pie (1 slice)");
+    EXPECT_EQ(all[962], "1962;");
+    EXPECT_EQ(all.back(), "1964;Soup");
+    EXPECT_EQ(FoodList()->GetCurSel(), 0);
+
+    // Portions are part of the names; case does not matter.
+    Search("OZ");
+    std::vector<std::string> hits = FoodTexts();
+    EXPECT_EQ(hits.front(), "0;100% Natural cereal (1 oz)");
+    EXPECT_EQ(hits.back(), "1963;Oat cookies, 12 oz box (1 cookie)");
+
+    // Digits find digits in names and portions, never the food number.
+    Search("164");
+    EXPECT_TRUE(FoodTexts().empty());
+    EXPECT_EQ(m_messages, std::vector<QString>{"No entry found!"});
+    Search("12 fl oz");
+    hits = FoodTexts();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0], "42;Beer, light (12 fl oz)");
+    Search("40%");
+    ASSERT_FALSE(FoodTexts().empty());
+    for (const std::string& text : FoodTexts()) {
+        EXPECT_NE(text.find("40%"), std::string::npos) << text;
+    }
+
+    // A leading blank can match the blanked number area of every built-in food, not the personal names.
+    Search(" ");
+    EXPECT_EQ(FoodList()->GetCount(), BUILTIN_FOOD_COUNT + 2); // the two personal names with blanks
+    Search("  1");
+    hits = FoodTexts();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0], "0;100% Natural cereal (1 oz)"); // two blanks where "0;" stood
+
+    EXPECT_EQ(m_messages.size(), 1u);
+}
+
+TEST_F(ViewSelect, SearchWithoutPersonalFile)
+{
+    Open();
+    m_view->OnSearchMode();
+    Search("apple pie");
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_GT(FoodList()->GetCount(), 0);
+    for (const std::string& text : FoodTexts()) {
+        EXPECT_LT(ParseFoodNumber(text), BUILTIN_FOOD_COUNT) << text;
+    }
+}
+
+TEST_F(ViewSelect, PersonalListing)
+{
+    Open();
+    ASSERT_TRUE(m_view->OnCommand(ID_OPTIONS_PERSONAL_DB));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "You don't have a personal food database.");
+    EXPECT_EQ(FoodList()->GetCount(), 42) << "the list stays as it was";
+
+    UsePersonalFile(m_personal);
+    m_view->OnPersonalFoods();
+    EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1961;Apple pie (1 slice)", "1962;",
+                                                     "1963;Oat cookies, 12 oz box (1 cookie)", "1964;Soup"}));
+    EXPECT_EQ(FoodList()->GetCurSel(), 0);
+    EXPECT_TRUE(GroupCombo()->isVisibleTo(m_view.get())) << "the mode stays";
+
+    // A line added after the file was opened is no personal food until the next start: neither listed nor
+    // found.
+    {
+        QFile file(m_dir.filePath("userfood.txt"));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("\"Apple strudel (1 piece)\",100,300\r\n");
+    }
+    m_view->OnPersonalFoods();
+    EXPECT_EQ(FoodList()->GetCount(), 4);
+    m_view->OnSearchMode();
+    Search("apple strudel");
+    EXPECT_EQ(FoodList()->GetCount(), 0);
+    m_view->OnFoodGroupsMode();
+    m_view->OnPersonalFoods();
+
+    // Eating a personal food counts its own amounts.
+    FoodList()->SetCurSel(0);
+    Button(IDC_EAT)->click();
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_nFood, 1961);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"158", "405", "3", "60", "18", "5", "13", "2"}));
+
+    // Choosing a group shows the group's foods again.
+    GroupCombo()->setCurrentIndex(5);
+    m_view->OnGroupChange();
+    EXPECT_EQ(FoodList()->GetText(0).toStdString(), "164;Eggs, cooked, fried (1 egg)");
+}
+
+TEST_F(ViewSelect, GroupsModeCommandRestoresTheGroupList)
+{
+    Open();
+    GroupCombo()->setCurrentIndex(3);
+    m_view->OnGroupChange();
+    m_view->OnSearchMode();
+    ASSERT_TRUE(m_view->OnCommand(ID_OPTIONS_GROUPS_MODE));
+    EXPECT_TRUE(GroupCombo()->isVisibleTo(m_view.get()));
+    EXPECT_FALSE(SearchText()->isVisibleTo(m_view.get()));
+    EXPECT_FALSE(Button(IDC_SEARCH)->isVisibleTo(m_view.get()));
+    EXPECT_EQ(GroupCombo()->currentIndex(), 3);
+    EXPECT_EQ(FoodList()->GetText(0).toStdString(), CFood::GetFoodName(99)); // MILK starts with food 99
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The nutrient grid (Food Item, Meal Total, Day Total, % RDA), the fat-warning buttons and the background.
+#include "view/VytView.h"
+
+#include "controls/BitmapButton.h"
+#include "controls/ThreeDPanel.h"
+#include "core/NumberText.h"
+#include "core/ProfileFile.h"
+#include "view/VytViewText.h"
+
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+CVytView::ColorChooser g_colorChooserHook;
+
+constexpr std::uint32_t NO_STORED_COLOR = 0xFFFFFFFFu;
+
+} // namespace
+
+void CVytView::ShowColumn(int column, const CNutrients& n)
+{
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        m_panelCell[r][column]->SetCaption(Text(LongToText(n.m_lAmount[r])));
+    }
+}
+
+void CVytView::ClearItemColumn()
+{
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        m_panelCell[r][0]->SetCaption(QString());
+    }
+    m_editAmount->clear();
+    HideFatButtons();
+}
+
+void CVytView::HideFatButtons()
+{
+    m_btnFatOk->hide();
+    m_btnFatWarning->hide();
+}
+
+void CVytView::UpdateFatWarning(const CNutrients& n)
+{
+    const std::uint16_t p = n.FatPercent();
+    // The level is compared as an unsigned number, so a negative level never warns.
+    const auto w = static_cast<std::uint16_t>(GetFatWarning());
+    if (p >= w) {
+        m_btnFatOk->hide();
+        m_btnFatWarning->show();
+    } else {
+        m_btnFatWarning->hide();
+        m_btnFatOk->show();
+    }
+}
+
+std::int16_t CVytView::RdaPercent(std::int32_t amount, std::int32_t reference)
+{
+    if (reference == 0) {
+        return 0; // no reference amount (age or weight 0 in the settings): nothing to compare with
+    }
+    const std::int64_t pct = static_cast<std::int64_t>(amount) * 100 / reference;
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(pct, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
+ColorRef CVytView::RdaBarColor(int row, std::int16_t pct)
+{
+    switch (row) {
+    case nutFat:
+        if (pct < 40) {
+            return COLORREF_YELLOW;
+        }
+        if (pct < 90) {
+            return COLORREF_GREEN;
+        }
+        return pct < 110 ? COLORREF_CYAN : COLORREF_RED;
+    case nutCarbohydrate:
+        return pct < 100 ? COLORREF_YELLOW : COLORREF_GREEN;
+    default:
+        if (pct <= 90) {
+            return COLORREF_YELLOW;
+        }
+        if (pct <= 120) {
+            return COLORREF_GREEN;
+        }
+        return pct <= 200 ? COLORREF_CYAN : COLORREF_RED;
+    }
+}
+
+void CVytView::UpdateRdaColumn()
+{
+    const CNutrients ref = LoadRecommended();
+    for (int r = 1; r < GRID_ROW_COUNT; ++r) {
+        const std::int16_t pct = RdaPercent(m_dayTotal.m_lAmount[r], ref.m_lAmount[r]);
+        CThreeDPanel* panel = m_panelRda[r];
+        panel->SetFloodColor(RdaBarColor(r, pct));
+        panel->SetFloodPercent(std::min<int>(pct, 200) / 2);
+        // The panel draws the text over its bar itself, so a repaint never loses it.
+        panel->SetPercentText(Text(IntToText(pct)) + QLatin1Char('%'),
+                              r % 2 != 0 ? COLORREF_BLUE : COLORREF_BLACK);
+    }
+}
+
+std::uint32_t CVytView::StoredBackgroundColor()
+{
+    const auto low = static_cast<std::uint16_t>(AppProfile().GetProfileInt("Color", "View LW", -1));
+    const auto high = static_cast<std::uint16_t>(AppProfile().GetProfileInt("Color", "View HW", -1));
+    return static_cast<std::uint32_t>(high) << 16 | low;
+}
+
+void CVytView::paintEvent(QPaintEvent* event)
+{
+    // Read at every paint, so a colour chosen in one view reaches the others when they next paint.
+    const std::uint32_t stored = StoredBackgroundColor();
+    QColor color = ColorFromColorRef(ColorRef(stored));
+    if (!color.isValid()) {
+        color = palette().color(QPalette::Window); // not a plain colour: the platform's window colour
+    }
+    QPainter painter(this);
+    painter.fillRect(event->rect(), color);
+}
+
+void CVytView::SetColorChooserHook(ColorChooser hook)
+{
+    g_colorChooserHook = std::move(hook);
+}
+
+void CVytView::OnScreenColor()
+{
+    std::optional<QColor> chosen;
+    if (g_colorChooserHook) {
+        chosen = g_colorChooserHook(this);
+    } else {
+        for (int i = 0; i < QColorDialog::customCount(); ++i) {
+            QColorDialog::setCustomColor(i, Qt::white);
+        }
+        QColorDialog dialog(Qt::black, this);
+        dialog.setWindowTitle(tr("Color"));
+        if (dialog.exec() == QDialog::Accepted) {
+            chosen = dialog.selectedColor();
+        }
+    }
+    if (chosen && chosen->isValid()) {
+        const std::uint32_t value = ColorRefFromColor(*chosen).value;
+        // Stored as two signed 16-bit halves, high first.
+        AppProfile().WriteProfileInt("Color", "View HW", static_cast<std::int16_t>(value >> 16));
+        AppProfile().WriteProfileInt("Color", "View LW", static_cast<std::int16_t>(value & 0xFFFFu));
+        update();
+    }
+    m_bRefreshPending = true;
+}

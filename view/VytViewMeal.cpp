@@ -1,0 +1,150 @@
+// Meal editing: choosing the meal, adding the chosen food, changing an entry's servings, deleting an entry.
+// The meal and day totals follow every change: add on add, subtract on delete, subtract-then-add on a change.
+#include "view/VytView.h"
+
+#include "core/Food.h"
+#include "core/NumberText.h"
+#include "core/VytDoc.h"
+#include "view/FoodListBox.h"
+#include "view/FoodSearch.h"
+#include "view/VytViewText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <charconv>
+#include <cmath>
+
+float CVytView::ReadServings(const QString& text)
+{
+    const std::string head = text.left(4).toStdString();
+    const char* p = head.data();
+    const char* const end = p + head.size();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) {
+        ++p;
+    }
+    // std::from_chars reads the number whatever the locale, but takes no plus sign.
+    bool bPlus = false;
+    if (p < end && *p == '+') {
+        bPlus = true;
+        ++p;
+    }
+    double value = 0.0;
+    if (bPlus && p < end && *p == '-') {
+        value = 0.0; // "+-1" is no number
+    } else if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc()) {
+        value = 0.0;
+    }
+    float fServings = static_cast<float>(value);
+    if (!(fServings > 0.0f)) {
+        fServings = 1.0f;
+    } else if (!(fServings > 0.1)) {
+        fServings = 0.1f;
+    } else if (fServings >= 100.0f) {
+        fServings = 100.0f;
+    }
+    return fServings;
+}
+
+void CVytView::ShowServings(float fServings)
+{
+    m_editAmount->setText(Text(FloatToText(fServings)));
+}
+
+void CVytView::OnMealChange()
+{
+    const int m = m_cbMeal->currentIndex();
+    if (m < 0) {
+        return;
+    }
+    m_nMeal = static_cast<std::int16_t>(m);
+    m_lbMeal->ResetContent();
+    ClearItemColumn();
+    const CMeal& meal = m_pDoc->m_meal[m_nMeal];
+    for (int i = 0; i < meal.GetSize(); ++i) {
+        m_lbMeal->AddString(Text(CFood::GetFoodName(meal.GetAt(i)->m_nFood)));
+    }
+    ShowColumn(1, m_mealTotal[m_nMeal]);
+}
+
+void CVytView::OnEat()
+{
+    const int s = m_lbFood->GetCurSel();
+    if (s < 0) {
+        return;
+    }
+    const QString text = m_lbFood->GetText(s);
+    // The meal list mirrors the meal entry for entry; a full list takes no more entries.
+    if (m_lbMeal->AddString(text) < 0) {
+        ShowViewMessage(this, tr("Not enough space to display all items!"));
+        return;
+    }
+    m_pDoc->SetModifiedFlag();
+    auto food = std::make_unique<CFood>(0, 1.0f);
+    m_lbMeal->SetCurSel(m_lbMeal->GetCount() - 1);
+    food->m_nFood = ParseFoodNumber(text.toStdString());
+    const std::uint16_t nFood = food->m_nFood;
+    m_pDoc->m_meal[m_nMeal].Add(std::move(food));
+    m_item = CFood::GetServingNutrients(nFood);
+    m_mealTotal[m_nMeal] += m_item;
+    m_dayTotal += m_item;
+    UpdateFatWarning(m_item);
+    m_editAmount->setText(QStringLiteral("1."));
+    ShowColumn(0, m_item);
+    ShowColumn(1, m_mealTotal[m_nMeal]);
+    ShowColumn(2, m_dayTotal);
+    UpdateRdaColumn();
+}
+
+void CVytView::OnEntrySelect()
+{
+    const int s = m_lbMeal->GetCurSel();
+    const CFood* entry = s < 0 ? nullptr : m_pDoc->m_meal[m_nMeal].GetAt(s);
+    if (entry == nullptr) {
+        return;
+    }
+    m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
+    ShowServings(entry->m_fServings);
+    ShowColumn(0, m_item);
+    UpdateFatWarning(m_item);
+}
+
+void CVytView::OnAmountOk()
+{
+    const int s = m_lbMeal->GetCurSel();
+    CFood* entry = s < 0 ? nullptr : m_pDoc->m_meal[m_nMeal].GetAt(s);
+    if (entry != nullptr) {
+        m_pDoc->SetModifiedFlag();
+        entry->m_fServings = ReadServings(m_editAmount->text());
+        ShowServings(entry->m_fServings);
+        m_mealTotal[m_nMeal] -= m_item;
+        m_dayTotal -= m_item;
+        m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
+        m_mealTotal[m_nMeal] += m_item;
+        m_dayTotal += m_item;
+        ShowColumn(0, m_item);
+        ShowColumn(1, m_mealTotal[m_nMeal]);
+        ShowColumn(2, m_dayTotal);
+    }
+    UpdateRdaColumn();
+}
+
+void CVytView::OnDelete()
+{
+    const int s = m_lbMeal->GetCurSel();
+    CMeal& meal = m_pDoc->m_meal[m_nMeal];
+    const CFood* entry = s < 0 ? nullptr : meal.GetAt(s);
+    if (entry == nullptr) {
+        return;
+    }
+    m_pDoc->SetModifiedFlag();
+    m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
+    meal.RemoveAt(s);
+    m_lbMeal->DeleteString(s);
+    m_lbMeal->SetCurSel(-1); // the list would move the selection to the next entry
+    m_mealTotal[m_nMeal] -= m_item;
+    m_dayTotal -= m_item;
+    ClearItemColumn();
+    ShowColumn(1, m_mealTotal[m_nMeal]);
+    ShowColumn(2, m_dayTotal);
+    UpdateRdaColumn();
+}

@@ -1,0 +1,131 @@
+// Food selection: the food list filled by group, by name search or from the personal food file.
+#include "view/VytView.h"
+
+#include "app/MessageBox.h"
+#include "core/Food.h"
+#include "core/FoodTable.h"
+#include "core/UserFoodFile.h"
+#include "core/UserFoodLine.h"
+#include "view/FoodListBox.h"
+#include "view/FoodSearch.h"
+#include "view/VytViewText.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const char* const SEARCH_PROMPT = "Enter text to be searched";
+
+// The names of the personal entries counted when the file was opened, as the file holds them now. Lines added
+// since then are left out: their food numbers would not be personal foods until the next start.
+std::vector<std::string> PersonalNames()
+{
+    std::vector<std::string> names;
+    if (!theUserFoodFile.IsOpen()) {
+        return names;
+    }
+    std::vector<std::string> lines = theUserFoodFile.GetLines();
+    const std::size_t nCount = static_cast<std::size_t>(std::max<int>(0, theUserFoodFile.GetCount()));
+    lines.resize(nCount); // a file shortened since then gives empty names for the missing lines
+    names.reserve(nCount);
+    for (const std::string& line : lines) {
+        names.push_back(UserFoodLine::ExtractName(line));
+    }
+    return names;
+}
+
+} // namespace
+
+void ShowViewMessage(QWidget* parent, const QString& text)
+{
+    VytMessageBox(parent, text, MbIcon::Exclamation, MbButtons::Ok);
+}
+
+void CVytView::OnGroupChange()
+{
+    const int g = m_cbGroup->currentIndex();
+    if (g < 0) {
+        return;
+    }
+    m_lbFood->ResetContent();
+    m_lbFood->setUpdatesEnabled(false);
+    const std::uint16_t nFirst = CFoodTable::GetGroupFirstFood(g);
+    const std::uint16_t nCount = CFoodTable::GetGroupFoodCount(g);
+    for (std::uint16_t i = 0; i < nCount; ++i) {
+        m_lbFood->AddString(Text(CFood::GetFoodName(static_cast<std::uint16_t>(nFirst + i))));
+    }
+    m_lbFood->SetCurSel(0);
+    m_lbFood->setUpdatesEnabled(true);
+    m_lbFood->update();
+}
+
+void CVytView::OnSearchMode()
+{
+    m_cbGroup->hide();
+    m_editSearch->show();
+    m_btnSearch->show();
+    m_editSearch->setText(QString::fromLatin1(SEARCH_PROMPT));
+    m_editSearch->selectAll();
+    m_editSearch->setFocus(Qt::OtherFocusReason);
+    m_lbFood->ResetContent();
+}
+
+void CVytView::OnFoodGroupsMode()
+{
+    m_btnSearch->hide();
+    m_editSearch->hide();
+    m_cbGroup->show();
+    OnGroupChange();
+}
+
+void CVytView::OnSearch()
+{
+    m_lbFood->ResetContent();
+    const std::string pattern = m_editSearch->text().toStdString();
+
+    const std::vector<std::string> personal = PersonalNames();
+    std::size_t nNext = 0;
+    std::function<std::optional<std::string>()> nextPersonal;
+    if (theUserFoodFile.IsOpen()) {
+        nextPersonal = [&]() -> std::optional<std::string> {
+            if (nNext >= personal.size()) {
+                return std::nullopt;
+            }
+            return personal[nNext++];
+        };
+    }
+    const SFoodSearchResult result = RunFoodSearch(
+        pattern, [](std::uint16_t n) { return CFood::GetFoodName(n); }, nextPersonal,
+        [this](const std::string& text) { return m_lbFood->AddString(Text(text)) >= 0; });
+
+    if (result.bListFull) {
+        ShowViewMessage(this, tr("Not enough space to display all items!"));
+        return;
+    }
+    if (result.nHits == 0) {
+        ShowViewMessage(this, tr("No entry found!"));
+        m_editSearch->selectAll();
+        m_editSearch->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_lbFood->SetCurSel(0);
+}
+
+void CVytView::OnPersonalFoods()
+{
+    if (!theUserFoodFile.IsOpen()) {
+        ShowViewMessage(this, tr("You don't have a personal food database."));
+        return;
+    }
+    m_lbFood->ResetContent();
+    m_lbFood->setUpdatesEnabled(false);
+    const std::vector<std::string> names = PersonalNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        m_lbFood->AddString(Text(PersonalFoodText(static_cast<int>(k), names[k])));
+    }
+    m_lbFood->SetCurSel(0);
+    m_lbFood->setUpdatesEnabled(true);
+    m_lbFood->update();
+}
