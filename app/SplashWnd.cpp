@@ -12,8 +12,9 @@
 
 namespace {
 
-// The frame a dialog without caption has: a black line, then a raised edge.
+// The frame a dialog without caption has: a black line, then a grey band.
 constexpr int FRAME_WIDTH = 3;
+const QColor FRAME_BAND(192, 192, 192);
 
 const char* const NOTICE[6] = {
     "A diet diary for pregnant and nursing women.",
@@ -72,18 +73,11 @@ void CSplashWnd::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = rect();
+    painter.fillRect(r, FRAME_BAND);
+    painter.fillRect(r.adjusted(FRAME_WIDTH, FRAME_WIDTH, -FRAME_WIDTH, -FRAME_WIDTH),
+                     palette().color(QPalette::Window));
     painter.setPen(Qt::black);
     painter.drawRect(r.adjusted(0, 0, -1, -1));
-    const QColor light = palette().color(QPalette::Light), dark = palette().color(QPalette::Dark);
-    for (int i = 1; i < FRAME_WIDTH; ++i) {
-        const QRect edge = r.adjusted(i, i, -i - 1, -i - 1);
-        painter.setPen(light);
-        painter.drawLine(edge.topLeft(), edge.topRight());
-        painter.drawLine(edge.topLeft(), edge.bottomLeft());
-        painter.setPen(dark);
-        painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-        painter.drawLine(edge.topRight(), edge.bottomRight());
-    }
 }
 
 CSplashDialog::CSplashDialog(QObject* parent) : QObject(parent), m_clock(SteadyMilliseconds)
