@@ -162,8 +162,10 @@ bool CUserFoodFile::Reload()
         splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
 
+    std::vector<std::string> lines = splitter.Finish();
     std::vector<SEntry> entries;
-    for (std::string& line : splitter.Finish()) {
+    entries.reserve(lines.size());
+    for (std::string& line : lines) {
         SEntry entry;
         entry.strName = UserFoodLine::ExtractName(line);
         entry.values = UserFoodLine::ExtractValues(line);

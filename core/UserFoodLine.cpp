@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace UserFoodLine {
 
@@ -80,6 +81,10 @@ std::size_t ValidUtf8Length(std::string_view bytes, bool bTruncated)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const int length = Utf8SequenceLength(bytes, i);
         if (length == -1 && bTruncated) {
             return i; // the line was cut inside this character
@@ -132,15 +137,29 @@ std::size_t FirstCharLength(std::string_view utf8)
     return length > 0 ? static_cast<std::size_t>(length) : 1;
 }
 
+// Bytes of the first nMaxChars characters of UTF-8 text.
+std::size_t CutLength(std::string_view utf8, std::size_t nMaxChars)
+{
+    if (utf8.size() <= nMaxChars) {
+        return utf8.size(); // never more characters than bytes
+    }
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < nMaxChars && i < utf8.size(); ++n) {
+        i += FirstCharLength(utf8.substr(i));
+    }
+    return i;
+}
+
 } // namespace
 
 void CLineSplitter::Feed(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < bytes.size() && !m_bDone; ++i) {
-        const char c = bytes[i];
+    while (!bytes.empty() && !m_bDone) {
         if (m_bAtFileStart) {
             // A byte-order mark is held back until it is complete, then dropped.
+            const char c = bytes.front();
             if (c == UTF8_BOM[m_nBomMatched]) {
+                bytes.remove_prefix(1);
                 if (++m_nBomMatched == UTF8_BOM.size()) {
                     m_bAtFileStart = false;
                 }
@@ -151,30 +170,53 @@ void CLineSplitter::Feed(std::string_view bytes)
             m_nBomMatched = 0;
             Feed(UTF8_BOM.substr(0, nHeld));
         }
+        // Plain text up to the next byte that ends a line, the file or the usable text; each byte is looked
+        // at a bounded number of times, however the stops are spread.
+        std::size_t n = bytes.size();
+        for (const char stop : {'\n', END_OF_FILE_CHAR, '\0'}) {
+            if (stop == '\0' && m_bNul) {
+                break; // the rest of the line is skipped anyway
+            }
+            if (const void* found = std::memchr(bytes.data(), stop, n)) {
+                n = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+            }
+        }
+        if (n > 0) {
+            AppendText(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+        }
+        if (bytes.empty()) {
+            break;
+        }
+        const char c = bytes.front();
+        bytes.remove_prefix(1);
         if (c == END_OF_FILE_CHAR) {
             if (m_bLineStarted) {
                 EndLine();
             }
             m_bDone = true;
-            break;
-        }
-        m_bLineStarted = true;
-        if (c == '\n') {
+        } else if (c == '\n') {
             EndLine();
-            continue;
-        }
-        if (m_bNul) {
-            continue;
-        }
-        if (c == '\0') {
-            m_bNul = true;
-        } else if (m_strRaw.size() < MAX_RAW_BYTES + 1) {
-            // One byte beyond the limit is kept so that a CR line end can still be told apart.
-            m_strRaw += c;
         } else {
-            m_bTruncated = true;
+            m_bLineStarted = true;
+            m_bNul = true;
         }
     }
+}
+
+void CLineSplitter::AppendText(std::string_view text)
+{
+    m_bLineStarted = true;
+    if (m_bNul) {
+        return;
+    }
+    // One byte beyond the limit is kept so that a CR line end can still be told apart.
+    const std::size_t nRoom = MAX_RAW_BYTES + 1 - m_strRaw.size();
+    if (text.size() > nRoom) {
+        text = text.substr(0, nRoom);
+        m_bTruncated = true;
+    }
+    m_strRaw.append(text);
 }
 
 void CLineSplitter::EndLine()
@@ -186,7 +228,9 @@ void CLineSplitter::EndLine()
         m_strRaw.resize(MAX_RAW_BYTES);
         m_bTruncated = true;
     }
-    m_lines.push_back(CutToLength(DecodeText(m_strRaw, m_bTruncated), MAX_LINE_LENGTH));
+    std::string line = DecodeText(m_strRaw, m_bTruncated);
+    line.resize(CutLength(line, MAX_LINE_LENGTH));
+    m_lines.push_back(std::move(line));
     m_strRaw.clear();
     m_bTruncated = false;
     m_bNul = false;
@@ -233,11 +277,7 @@ std::string DecodeText(std::string_view bytes, bool bTruncated)
 
 std::string CutToLength(std::string_view utf8, std::size_t nMaxChars)
 {
-    std::size_t i = 0;
-    for (std::size_t n = 0; n < nMaxChars && i < utf8.size(); ++n) {
-        i += FirstCharLength(utf8.substr(i));
-    }
-    return std::string(utf8.substr(0, i));
+    return std::string(utf8.substr(0, CutLength(utf8, nMaxChars)));
 }
 
 std::string ExtractName(std::string_view line)

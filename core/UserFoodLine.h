@@ -34,6 +34,7 @@ public:
     bool IsDone() const { return m_bDone; }
 
 private:
+    void AppendText(std::string_view text);
     void EndLine();
 
     std::vector<std::string> m_lines;
