@@ -295,8 +295,8 @@ bool CDocManager::SaveModified(CVytDoc* pDoc)
         name = QStringLiteral("Untitled");
     if (CEntry* entry = Find(pDoc); entry && entry->frame)
         m_pArea->setActiveSubWindow(entry->frame);
-    switch (VytMessageBox(m_pDialogParent, QStringLiteral("Save Changes to %1?").arg(name),
-                          MbIcon::Exclamation, MbButtons::YesNoCancel)) {
+    switch (VytMessageBox(m_pDialogParent, QStringLiteral("Save Changes to %1?").arg(name), MbIcon::Question,
+                          MbButtons::YesNoCancel)) {
     case MbResult::Yes:
         return OnFileSave(pDoc);
     case MbResult::No:

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AboutDlg.h"
 #include "app/DocManager.h"
 #include "app/HelpWindow.h"
 #include "app/MessageBox.h"
@@ -26,10 +27,12 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <algorithm>
 #include <dlfcn.h>
 
 // The toolbar pictures and help pages live in the static library; naming the resource keeps them linked.
@@ -203,8 +206,11 @@ QAction* CMainFrame::AddAction(unsigned id, const QString& text, const QString& 
     action->setStatusTip(prompt);
     if (shortcut)
         action->setShortcut(QKeySequence(QLatin1String(shortcut)));
-    if (icon)
+    if (icon) {
         action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(icon))));
+        // The pictures belong to the toolbar; the menus list plain text.
+        action->setIconVisibleInMenu(false);
+    }
     // Every action also belongs to the frame itself, so its key works whichever menu is shown.
     addAction(action);
     connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
@@ -411,6 +417,8 @@ void CMainFrame::ShowMaximizedOnScreen()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    // Nor does anything give it the keyboard there; a window manager decides for itself.
+    activateWindow();
 }
 
 CHelpWindow* CMainFrame::HelpWindow()
@@ -582,6 +590,35 @@ void CMainFrame::UpdateWindowMenu()
     }
 }
 
+void CMainFrame::CascadeDayWindows()
+{
+    // Each window is as large as the area allows once the others' caption bars show above it, the active one
+    // in front; the view has no size of its own to offer, so sizes come from the area alone.
+    QList<QMdiSubWindow*> frames;
+    for (QMdiSubWindow* frame : m_pArea->subWindowList(QMdiArea::CreationOrder))
+        if (!frame->isHidden() && !frame->isMinimized())
+            frames.append(frame);
+    if (QMdiSubWindow* active = m_pArea->currentSubWindow(); active && frames.removeOne(active))
+        frames.append(active);
+    if (frames.isEmpty())
+        return;
+    const QSize area = m_pArea->viewport()->size();
+    const int step = std::max(
+        8, frames.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames.first()) + 4);
+    // Past half the area's height the cascade starts again at the top left.
+    const int steps = std::clamp(area.height() / 2 / step + 1, 1, static_cast<int>(frames.size()));
+    const QSize size(std::max(area.width() - (steps - 1) * step, area.width() / 2),
+                     std::max(area.height() - (steps - 1) * step, area.height() / 2));
+    for (int i = 0; i < frames.size(); ++i) {
+        QMdiSubWindow* frame = frames[i];
+        frame->showNormal();
+        const int offset = (i % steps) * step;
+        frame->setGeometry(QRect(QPoint(offset, offset), size));
+        frame->raise();
+    }
+    m_pArea->setActiveSubWindow(frames.last());
+}
+
 QString CMainFrame::IndicatorText(unsigned id) const
 {
     auto it = m_indicators.find(id);
@@ -603,7 +640,7 @@ bool CMainFrame::OnCommand(unsigned id)
 {
     switch (id) {
     case ID_WINDOW_CASCADE:
-        m_pArea->cascadeSubWindows();
+        CascadeDayWindows();
         return true;
     case ID_WINDOW_TILE_HORZ:
         m_pArea->tileSubWindows();
@@ -687,6 +724,9 @@ bool CMainFrame::OnAppCommand(unsigned id)
     case ID_CONTEXT_HELP:
         QWhatsThis::enterWhatsThisMode();
         return true;
+    case ID_APP_ABOUT:
+        ShowAboutBox(this);
+        return true;
     default:
         return false;
     }
@@ -706,6 +746,7 @@ std::optional<bool> CMainFrame::OnAppUpdateCommand(unsigned id)
     case ID_HELP:
     case ID_CONTEXT_HELP:
     case ID_DEFAULT_HELP:
+    case ID_APP_ABOUT:
         return true;
     default:
         return std::nullopt;

@@ -86,6 +86,7 @@ private:
     void UpdateRecentFiles();
     void UpdateWindowMenu();
     void UpdateIndicators();
+    void CascadeDayWindows();
     std::vector<ICommandTarget*> Route();
 
     bool OnAppCommand(unsigned id);

@@ -4,6 +4,7 @@
 #include "app/InstanceServer.h"
 #include "app/MainFrame.h"
 #include "app/MessageBox.h"
+#include "app/ShellRegistration.h"
 #include "core/ProfileFile.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ CVytApp::CVytApp()
 
 CVytApp::~CVytApp()
 {
-    delete m_pSplash.data();
+    m_splash.Destroy();
     m_pMainFrame.reset();
     if (s_pInstance == this)
         s_pInstance = nullptr;
@@ -108,14 +109,18 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pMainFrame->ShowMaximizedOnScreen();
 
-    if (!m_pMainFrame->isMinimized() && commandLine.ShowsSplash()) {
-        // The splash window is added by the splash code once it is part of the program.
-    }
+    // The splash window goes by itself at the first key or click, or once idle after its display time.
+    if (!m_pMainFrame->isMinimized() && commandLine.ShowsSplash())
+        m_splash.Create(m_pMainFrame.get());
     m_dwSplashTime = MillisecondsNow();
 
+    // The shell's open command: a second start hands its day over this socket. Without it (another copy of
+    // the program already listens, or no private folder) this copy simply opens its own days.
     m_pServer = new CInstanceServer(this);
     connect(m_pServer, &CInstanceServer::OpenRequested, this, &CVytApp::OnOpenRequested);
     m_pServer->Listen();
+    // Failures here cost the file manager's association only; start-up goes on regardless.
+    RegisterShellTypes();
 
     switch (commandLine.action) {
     case StartAction::NewDay:
@@ -130,6 +135,11 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     }
     m_pMainFrame->UpdateCommands();
     return true;
+}
+
+QWidget* CVytApp::Splash() const
+{
+    return m_splash.Window();
 }
 
 void CVytApp::OnOpenRequested(const QString& path)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "app/SplashWnd.h"
 #include "core/CommandLine.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +43,7 @@ public:
     // The main window, or null before InitInstance.
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     // The splash window while it is shown, else null.
-    QWidget* Splash() const { return m_pSplash; }
+    QWidget* Splash() const;
 
     // The whole number stored under section and key of the settings file, or nDefault when it is missing.
     static int GetProfileInt(const std::string& section, const std::string& key, int nDefault);
@@ -57,7 +56,7 @@ private:
     static CVytApp* s_pInstance;
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
-    QPointer<QWidget> m_pSplash;
+    CSplashDialog m_splash;
     CInstanceServer* m_pServer = nullptr; // child of this
     std::uint32_t m_dwSplashTime = 0;     // milliseconds since the program's clock started
     int m_nPreviewPages = 0;

@@ -121,6 +121,7 @@ TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0].text, "Save Changes to Untitled?");
         EXPECT_EQ(m_messages[0].buttons, MbButtons::YesNoCancel);
+        EXPECT_EQ(m_messages[0].icon, MbIcon::Question);
         const std::vector<CVytDoc*> docs = Manager().Documents();
         EXPECT_EQ(std::find(docs.begin(), docs.end(), pDoc) == docs.end(), c.bClosed);
         EXPECT_EQ(QFileInfo::exists(path), c.bSaved);

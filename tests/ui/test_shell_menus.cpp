@@ -287,9 +287,20 @@ TEST_F(ShellMenus, WindowMenuListsAndActivatesDays)
     first->trigger();
     EXPECT_EQ(Manager().ActiveDocument(), pFirst);
 
+    // Cascaded, each window shows below the one before, large enough to work in, the active one in front.
     ASSERT_TRUE(m_pFrame->RouteCommand(ID_WINDOW_CASCADE));
-    for (QMdiSubWindow* frame : m_pFrame->MdiArea()->subWindowList())
+    QMdiSubWindow* a = Manager().FrameOf(pFirst);
+    QMdiSubWindow* b = Manager().FrameOf(pSecond);
+    const QSize area = m_pFrame->MdiArea()->viewport()->size();
+    for (QMdiSubWindow* frame : {a, b}) {
         EXPECT_FALSE(frame->isMaximized());
+        EXPECT_GE(frame->width(), area.width() / 2);
+        EXPECT_GE(frame->height(), area.height() / 2);
+        EXPECT_LE(frame->geometry().right(), area.width());
+    }
+    EXPECT_GT(a->y(), b->y()) << "the active window comes last";
+    EXPECT_EQ(Manager().ActiveDocument(), pFirst);
+    EXPECT_EQ(a->windowTitle(), "KVX1") << "a restored window shows its day's name";
 }
 
 TEST_F(ShellMenus, ToolbarAndStatusBarSwitches)

@@ -90,6 +90,21 @@ TEST_F(ShellRouting, TheActiveViewIsAskedFirst)
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST_F(ShellRouting, AboutWithoutDayShowsTheAboutBox)
+{
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            caption = box->windowTitle();
+            box->close();
+        }
+    });
+    m_pFrame->UpdateCommands();
+    EXPECT_TRUE(m_pFrame->Action(ID_APP_ABOUT)->isEnabled());
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_APP_ABOUT));
+    EXPECT_EQ(caption, "About Quorvanta Gravidel");
+}
+
 TEST_F(ShellRouting, AnErrorEscapingAHandlerShowsCommandFailed)
 {
     CRecordingView* view = OpenDay();
