@@ -185,6 +185,22 @@ TEST_F(ViewLife, TabFollowsTheCreationOrder)
     QKeyEvent backTab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &backTab);
     EXPECT_EQ(QApplication::focusWidget(), Button(IDC_AMOUNTOK));
+    // Arrow keys on a button move as Tab and Shift+Tab do; in a list they stay the list's.
+    const auto arrow = [](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    };
+    arrow(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), Amount());
+    Button(IDC_DELETE)->setFocus();
+    arrow(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), Button(IDC_EAT));
+    arrow(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), Button(IDC_DELETE));
+    FoodList()->setFocus();
+    arrow(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), FoodList());
+    EXPECT_EQ(FoodList()->GetCurSel(), 1);
     EXPECT_EQ(GetCurrentView(), m_view.get());
 }
 
