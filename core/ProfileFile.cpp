@@ -117,7 +117,8 @@ struct CLocation
 {
     std::optional<std::size_t> sectionLine;
     std::optional<std::size_t> keyLine;
-    std::size_t lastEntryLine = 0; // the section's header or its last key line: new keys go after it
+    std::vector<std::size_t> laterKeyLines; // repeats of the key in the same section, hidden behind the first
+    std::size_t lastEntryLine = 0;          // the section's header or its last key line: new keys go after it
 };
 
 CLocation Locate(std::string_view text, const std::vector<CLine>& lines, std::string_view section,
@@ -139,8 +140,12 @@ CLocation Locate(std::string_view text, const std::vector<CLine>& lines, std::st
             continue;
         if (const auto entry = ParseEntry(content)) {
             loc.lastEntryLine = i;
-            if (!loc.keyLine && EqualsNoCase(entry->key, key))
-                loc.keyLine = i;
+            if (EqualsNoCase(entry->key, key)) {
+                if (!loc.keyLine)
+                    loc.keyLine = i;
+                else
+                    loc.laterKeyLines.push_back(i);
+            }
         }
     }
     return loc;
@@ -345,6 +350,10 @@ bool CProfileFile::Store(std::string_view section, std::string_view key,
     if (!value) {
         if (!loc.keyLine)
             return true;
+        // Every line of the key goes, or a repeat of it would come to light in its place. Erase from the
+        // back so that the offsets of the lines before stay valid.
+        for (auto it = loc.laterKeyLines.rbegin(); it != loc.laterKeyLines.rend(); ++it)
+            text.erase(lines[*it].begin, lines[*it].end - lines[*it].begin);
         const CLine& line = lines[*loc.keyLine];
         text.erase(line.begin, line.end - line.begin);
         return ReplaceFile(m_path, text);

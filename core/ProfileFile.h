@@ -36,7 +36,8 @@ public:
     // (line breaks anywhere, "=" in a key, "]" in a section name, blanks around a value).
     bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
 
-    // Removes the key's line; true when the key is absent afterwards, false if the file could not be written.
+    // Removes the key's line, and any repeat of it in the same section; true when the key is absent
+    // afterwards, false if the file could not be written.
     bool DeleteProfileKey(std::string_view section, std::string_view key);
 
     // $XDG_CONFIG_HOME/VYT.INI, or ~/.config/VYT.INI when that variable is unset, empty or relative.

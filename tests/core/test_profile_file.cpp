@@ -232,13 +232,15 @@ TEST_F(ProfileFileTest, StringsRoundTripAndCannotBreakTheFileApart)
 
 TEST_F(ProfileFileTest, DeleteRemovesOnlyTheKeyLine)
 {
-    Put(Path(), "[S]\r\nA=1\r\nB=2\r\n; note\r\n");
+    // A repeat of the key would otherwise come to light once the first line has gone.
+    Put(Path(), "[S]\r\nA=1\r\nB=2\r\n a = 3\r\n; note\r\n[T]\r\nA=4\r\n");
     CProfileFile profile(Path());
     EXPECT_TRUE(profile.DeleteProfileKey("s", "a"));
-    EXPECT_EQ(Get(Path()), "[S]\r\nB=2\r\n; note\r\n");
+    EXPECT_EQ(Get(Path()), "[S]\r\nB=2\r\n; note\r\n[T]\r\nA=4\r\n");
+    EXPECT_EQ(profile.GetProfileString("S", "A"), std::nullopt);
     EXPECT_TRUE(profile.DeleteProfileKey("S", "missing"));
     EXPECT_TRUE(profile.DeleteProfileKey("Missing", "B"));
-    EXPECT_EQ(Get(Path()), "[S]\r\nB=2\r\n; note\r\n");
+    EXPECT_EQ(Get(Path()), "[S]\r\nB=2\r\n; note\r\n[T]\r\nA=4\r\n");
     EXPECT_TRUE(CProfileFile(Path("absent.ini")).DeleteProfileKey("S", "B"));
     EXPECT_FALSE(fs::exists(Path("absent.ini")));
 }
