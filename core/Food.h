@@ -28,7 +28,7 @@ public:
 
     // "n;name (portion)" of a food number, or one of the two substitute texts.
     static std::string GetFoodName(std::uint16_t nFood);
-    // The amounts of one serving (a deleted personal food: weight 1, all else 0).
+    // The amounts of one serving (961..1960: all 0; a deleted personal food: weight 1, all else 0).
     static CNutrients GetServingNutrients(std::uint16_t nFood);
     // GetServingNutrients scaled by the servings, each amount truncated toward zero.
     static CNutrients GetNutrients(std::uint16_t nFood, float fServings);
