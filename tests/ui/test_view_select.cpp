@@ -132,6 +132,20 @@ TEST_F(ViewSelect, SearchWithoutPersonalFile)
     }
 }
 
+TEST_F(ViewSelect, FullListEndsTheSearchWithAMessage)
+{
+    // 961 built-in foods and 31,807 personal lines make one more item than a list holds.
+    const int nLines = CFoodListBox::MAX_ITEMS - BUILTIN_FOOD_COUNT + 1;
+    UsePersonalFile(std::vector<std::string>(static_cast<std::size_t>(nLines), "\"Same food (1 x)\",10,10"));
+    Open();
+    m_view->OnSearchMode();
+    Search("");
+    EXPECT_EQ(m_messages, std::vector<QString>{"Not enough space to display all items!"});
+    EXPECT_EQ(FoodList()->GetCount(), CFoodListBox::MAX_ITEMS);
+    EXPECT_EQ(FoodList()->GetText(CFoodListBox::MAX_ITEMS - 1).toStdString(),
+              std::to_string(FIRST_USER_FOOD + nLines - 2) + ";Same food (1 x)");
+}
+
 TEST_F(ViewSelect, PersonalListing)
 {
     Open();
