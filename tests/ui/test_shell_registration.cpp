@@ -1,10 +1,13 @@
 #include "app/ShellRegistration.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +287,27 @@ TEST(ShellRegistration, FoldersFollowTheEnvironment)
         qunsetenv("XDG_DATA_HOME");
     if (savedConfig.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+
+namespace {
+
+// The desktop's own tool must accept the MIME package: it compiles it into the type's entry and the globs.
+TEST_F(RegistrationTest, MimeDatabaseToolAcceptsThePackage)
+{
+    if (QStandardPaths::findExecutable("update-mime-database").isEmpty())
+        GTEST_SKIP() << "update-mime-database is not installed";
+    m_place.bUpdateMimeDatabase = true;
+    ASSERT_TRUE(RegisterShellTypes(m_place).bOk);
+    const QString compiled = m_place.strDataHome + "/mime/application/x-quorvanta-day.xml";
+    const QString globs = m_place.strDataHome + "/mime/globs2";
+    QDeadlineTimer deadline(20000);
+    while (!(QFileInfo::exists(compiled) && QFileInfo::exists(m_place.strDataHome + "/mime/mime.cache")) &&
+           !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(Read(compiled).contains("Quorvanta 2.1 File"));
+    EXPECT_TRUE(Read(globs).contains("application/x-quorvanta-day:*.qdy"));
 }
 
 } // namespace
