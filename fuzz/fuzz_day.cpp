@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,18 +38,78 @@ int EntryCount(const CDayMeals& meals)
     return n;
 }
 
+// One scratch file for the whole run, removed at exit.
+class CScratchFile
+{
+public:
+    CScratchFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-day-XXXXXX").string();
+        m_fd = ::mkstemp(pattern.data());
+        if (m_fd < 0)
+            std::abort();
+        m_path = pattern;
+    }
+    ~CScratchFile()
+    {
+        ::close(m_fd);
+        ::unlink(m_path.c_str());
+    }
+    const std::string& Hold(const std::uint8_t* data, std::size_t size)
+    {
+        if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, data, size, 0) != static_cast<ssize_t>(size))
+            std::abort();
+        return m_path;
+    }
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+};
+
+// The entries, or the cause of the format error.
+struct CReadResult
+{
+    std::optional<CDayMeals> meals;
+    ArchiveCause cause = ArchiveCause::None;
+};
+
+template <class Read> CReadResult Try(Read read)
+{
+    CReadResult result;
+    try {
+        result.meals = read();
+    } catch (const CFileError& e) {
+        if (e.Kind() != FileErrorKind::Format || e.Cause() == ArchiveCause::None)
+            std::abort();
+        result.cause = e.Cause();
+    }
+    return result;
+}
+
+void CompareWithFileReading(const std::uint8_t* data, std::size_t size, const CReadResult& fromMemory)
+{
+    static CScratchFile scratch;
+    const std::string& path = scratch.Hold(data, size);
+    const CReadResult fromFile = Try([&] { return ReadDayFile(path); });
+    if (fromFile.cause != fromMemory.cause || fromFile.meals.has_value() != fromMemory.meals.has_value())
+        std::abort();
+    if (fromFile.meals && !SameEntries(*fromFile.meals, *fromMemory.meals))
+        std::abort();
+}
+
+constexpr std::size_t FILE_READER_BUFFER = 512;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CDayMeals meals;
-    try {
-        meals = DecodeDay({data, size});
-    } catch (const CFileError& e) {
-        if (e.Kind() != FileErrorKind::Format || e.Cause() == ArchiveCause::None)
-            std::abort();
+    CReadResult read = Try([&] { return DecodeDay({data, size}); });
+    if (size > FILE_READER_BUFFER)
+        CompareWithFileReading(data, size, read);
+    if (!read.meals)
         return 0;
-    }
+    const CDayMeals& meals = *read.meals;
 
     std::vector<std::uint8_t> bytes;
     try {
