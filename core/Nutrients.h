@@ -37,8 +37,12 @@ public:
 
     CNutrients& operator+=(const CNutrients& other); // wrap-around addition per amount
     CNutrients& operator-=(const CNutrients& other);
-    CNutrients operator/(std::uint16_t count) const; // count > 0; truncates toward zero
-    CNutrients& operator*=(float factor);            // exact product, truncated toward zero
+    // Each amount divided by count, truncated toward zero; a count of 0 gives all zeros (an average of
+    // nothing).
+    CNutrients operator/(std::uint16_t count) const;
+    // Each amount times factor, the exact product truncated toward zero; products beyond 32 bits saturate
+    // and a factor that is not a number gives 0.
+    CNutrients& operator*=(float factor);
     CNutrients& SetAll(std::int16_t value);
 
     std::uint16_t FatPercent() const;         // 0..100 percent of calories from fat
