@@ -29,13 +29,21 @@ QString EnvFolder(const char* name)
     return QDir::isAbsolutePath(value) ? value : QString();
 }
 
-// Makes dir with mode 0700 unless it exists; either way it must end up private to this user.
+// Makes dir with mode 0700 unless it exists; either way it must end up private to this user. A folder of
+// this user's own that others may enter is closed to them; anything else is not used.
 bool MakePrivateFolder(const QString& dir)
 {
     QByteArray path = QFile::encodeName(dir);
-    if (::mkdir(path.constData(), 0700) == 0)
-        return ::chmod(path.constData(), 0700) == 0 && IsPrivateFolder(dir);
-    return errno == EEXIST && IsPrivateFolder(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return IsPrivateFolder(dir);
 }
 
 // True when path is a socket of this user's that no program answers any more.

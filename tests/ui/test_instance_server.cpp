@@ -53,6 +53,28 @@ QByteArray SendRaw(const QString& server, const QByteArray& bytes)
     return socket.readAll();
 }
 
+// Points XDG_RUNTIME_DIR somewhere else for one test.
+class CRuntimeDirSetting
+{
+public:
+    explicit CRuntimeDirSetting(const QString& dir)
+        : m_saved(qgetenv("XDG_RUNTIME_DIR")), m_bWasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
+    }
+    ~CRuntimeDirSetting()
+    {
+        if (m_bWasSet)
+            qputenv("XDG_RUNTIME_DIR", m_saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    QByteArray m_saved;
+    bool m_bWasSet;
+};
+
 class InstanceServerTest : public ::testing::Test
 {
 protected:
@@ -217,21 +239,34 @@ TEST_F(InstanceServerTest, UsesOnlyAPrivateFolder)
 
 TEST_F(InstanceServerTest, DefaultSocketLivesInTheRuntimeFolder)
 {
-    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_tmp.path()));
+    CRuntimeDirSetting runtime(m_tmp.path());
     QString expected = m_tmp.path() + "/quorvanta-gravidel/vyt.sock";
     EXPECT_EQ(CInstanceServer::DefaultSocketPath(false), QString()); // not made yet
     EXPECT_EQ(CInstanceServer::DefaultSocketPath(true), expected);
     EXPECT_TRUE(IsPrivateFolder(m_tmp.path() + "/quorvanta-gravidel"));
     EXPECT_EQ(CInstanceServer::DefaultSocketPath(false), expected);
+    // Opened up by someone's umask or hand: not trusted as it is, closed again when the server makes it.
+    const QByteArray folder = QFile::encodeName(m_tmp.path() + "/quorvanta-gravidel");
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    EXPECT_EQ(CInstanceServer::DefaultSocketPath(false), QString());
+    EXPECT_EQ(CInstanceServer::DefaultSocketPath(true), expected);
+    EXPECT_TRUE(IsPrivateFolder(m_tmp.path() + "/quorvanta-gravidel"));
     ASSERT_TRUE(m_server.Listen());
     EXPECT_EQ(m_server.SocketPath(), expected);
     EXPECT_TRUE(RunWhileServing([&] { return CInstanceServer::SendOpenRequest("/d.qdy"); }));
-    if (wasSet)
-        qputenv("XDG_RUNTIME_DIR", saved);
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(InstanceServerTest, NeverFollowsALinkToTheSocketFolder)
+{
+    QString runtime = m_tmp.filePath("runtime");
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_EQ(::symlink(QFile::encodeName(m_tmp.path()).constData(),
+                        QFile::encodeName(runtime + "/quorvanta-gravidel").constData()),
+              0);
+    CRuntimeDirSetting setting(runtime);
+    EXPECT_EQ(CInstanceServer::DefaultSocketPath(true), QString());
+    EXPECT_FALSE(m_server.Listen());
+    EXPECT_FALSE(CInstanceServer::SendOpenRequest("/d.qdy"));
 }
 
 } // namespace
