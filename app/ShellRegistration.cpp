@@ -20,20 +20,11 @@ QString EnvFolder(const char* name, const char* fallbackUnderHome)
     return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome);
 }
 
-// Escapes for a desktop entry string value; applied after the Exec quoting.
-QString EscapeStringValue(const QString& text)
+// The string-value escape of a desktop entry, which a reader undoes before the Exec quoting; the quoted
+// argument holds no control characters, so only the backslash needs it.
+QString EscapeStringValue(QString text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\'))
-            out += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\t'))
-            out += QLatin1String("\\t");
-        else
-            out += c;
-    }
-    return out;
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
 }
 
 std::optional<QByteArray> ReadFile(const QString& path)
@@ -220,10 +211,12 @@ CShellRegistrationResult RegisterShellTypes(const CShellRegistrationPlace& place
     }
 
     std::optional<QByteArray> entry = MakeDesktopEntry(place.strExePath);
+    bool entryOk =
+        entry && WriteIfChanged(place.strDataHome + QStringLiteral("/applications/") + DESKTOP_ENTRY_NAME,
+                                *entry, result);
     if (!entry)
         fail(QStringLiteral("the program's path cannot stand in a desktop entry"));
-    else if (!WriteIfChanged(place.strDataHome + QStringLiteral("/applications/") + DESKTOP_ENTRY_NAME,
-                             *entry, result))
+    else if (!entryOk)
         fail(result.strError);
 
     const QString mimeFolder = place.strDataHome + QStringLiteral("/mime");
@@ -251,7 +244,10 @@ CShellRegistrationResult RegisterShellTypes(const CShellRegistrationPlace& place
             fail(result.strError);
     }
 
-    // The user's own choice of application for the type, if any, stands.
+    // The user's own choice of application for the type, if any, stands; and no default may name an entry
+    // that is not there.
+    if (!entryOk)
+        return result;
     const QString mimeAppsPath = place.strConfigHome + QStringLiteral("/mimeapps.list");
     QByteArray mimeApps;
     if (QFileInfo::exists(mimeAppsPath)) {

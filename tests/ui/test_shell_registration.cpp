@@ -258,7 +258,8 @@ TEST_F(RegistrationTest, ReportsWhatItCannotWriteAndGoesOn)
     CShellRegistrationResult result = RegisterShellTypes(m_place);
     EXPECT_FALSE(result.bOk);
     EXPECT_FALSE(result.strError.isEmpty());
-    EXPECT_EQ(result.changedFiles, QStringList{MimeApps()}); // the config side still worked
+    EXPECT_TRUE(result.changedFiles.isEmpty()) << result.changedFiles.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(MimeApps())); // no default for an entry that could not be written
 
     m_place.strDataHome = "relative/data";
     EXPECT_FALSE(RegisterShellTypes(m_place).bOk);
@@ -267,6 +268,7 @@ TEST_F(RegistrationTest, ReportsWhatItCannotWriteAndGoesOn)
     CShellRegistrationResult badPath = RegisterShellTypes(m_place);
     EXPECT_FALSE(badPath.bOk);
     EXPECT_FALSE(QFileInfo::exists(m_place.strDataHome + "/applications/quorvanta-gravidel.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(MimeApps()));
 }
 
 TEST(ShellRegistration, FoldersFollowTheEnvironment)
