@@ -120,11 +120,14 @@ CVytView::CVytView(CVytDoc* pDoc, QWidget* parent) : QWidget(parent), m_pDocumen
     SetFatWarning(static_cast<std::int16_t>(AppProfile().GetProfileInt("Fat Warning", "Percent", 30)));
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 
 CVytView::~CVytView()
 {
+    // The widget's own destruction moves the focus; by then this is no view any more.
+    disconnect(m_focusConnection);
     if (g_pCurrentView == this) {
         g_pCurrentView = nullptr;
     }

@@ -135,6 +135,7 @@ private:
     CThreeDPanel* MakePanel(const CViewRect& rc, const QString& caption, const QString& name);
 
     CVytDoc* m_pDocument; // the document the view was made for; m_pDoc takes it at the initial update
+    QMetaObject::Connection m_focusConnection;
 
     CVytDoc* m_pDoc = nullptr;
     std::int16_t m_nPrintCharWidth = 0;
