@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPalette>
 #include <QPrinter>
+#include <QTimer>
 
 #include <chrono>
 #include <exception>
@@ -28,12 +29,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (...) {
-            VytMessageBox(nullptr, QStringLiteral("Internal application error."), MbIcon::Stop);
-            return false;
-        }
+        return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
     }
 };
 
@@ -75,6 +71,11 @@ void ApplyDialogColours()
     QApplication::setPalette(palette, "QDialog");
 }
 
+void ReportInternalError()
+{
+    VytMessageBox(QApplication::activeWindow(), QStringLiteral("Internal application error."), MbIcon::Stop);
+}
+
 CVytApp* CVytApp::s_pInstance = nullptr;
 
 CVytApp::CVytApp()
@@ -109,9 +110,12 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pMainFrame->ShowMaximizedOnScreen();
 
-    // The splash window goes by itself at the first key or click, or once idle after its display time.
-    if (!m_pMainFrame->isMinimized() && commandLine.ShowsSplash())
-        m_splash.Create(m_pMainFrame.get());
+    // The splash window goes over the main window once that has been drawn, as a shown and updated window
+    // is; it goes by itself at the first key or click, or once idle after its display time.
+    if (!m_pMainFrame->isMinimized() && commandLine.ShowsSplash()) {
+        m_bSplashPending = true;
+        m_pMainFrame->installEventFilter(this);
+    }
     m_dwSplashTime = MillisecondsNow();
 
     // The shell's open command: a second start hands its day over this socket. Without it (another copy of
@@ -135,6 +139,20 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     }
     m_pMainFrame->UpdateCommands();
     return true;
+}
+
+bool CVytApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_bSplashPending && watched == m_pMainFrame.get() && event->type() == QEvent::Paint) {
+        m_bSplashPending = false;
+        m_pMainFrame->removeEventFilter(this);
+        // After this paint has been drawn, not in the middle of it.
+        QTimer::singleShot(0, this, [this] {
+            if (m_pMainFrame && !m_pMainFrame->isMinimized())
+                m_splash.Create(m_pMainFrame.get());
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* CVytApp::Splash() const

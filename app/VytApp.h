@@ -22,6 +22,21 @@ QPrinter& VytPrinter();
 // Gives every dialog and message box of the program its colours: white background, blue text.
 void ApplyDialogColours();
 
+// Shows "Internal application error." with a stop icon: an error escaped the handling of an event.
+void ReportInternalError();
+
+// Runs deliver (the delivery of one event) and returns its result; an error escaping it is reported with
+// ReportInternalError and the event counts as not handled, so the program keeps running.
+template <typename F> bool DeliverGuarded(F&& deliver)
+{
+    try {
+        return deliver();
+    } catch (...) {
+        ReportInternalError();
+        return false;
+    }
+}
+
 // The application object: start-up, the main window, the splash window and the settings file's numbers.
 // Made once by RunVytApp after the QApplication, and destroyed before it.
 class CVytApp : public QObject
@@ -44,6 +59,11 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     // The splash window while it is shown, else null.
     QWidget* Splash() const;
+    // True from start-up until the splash window is made over the first drawn main window.
+    bool IsSplashPending() const { return m_bSplashPending; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The whole number stored under section and key of the settings file, or nDefault when it is missing.
     static int GetProfileInt(const std::string& section, const std::string& key, int nDefault);
@@ -57,6 +77,7 @@ private:
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CSplashDialog m_splash;
+    bool m_bSplashPending = false;
     CInstanceServer* m_pServer = nullptr; // child of this
     std::uint32_t m_dwSplashTime = 0;     // milliseconds since the program's clock started
     int m_nPreviewPages = 0;

@@ -122,6 +122,16 @@ TEST_F(ShellRouting, AnErrorEscapingAHandlerShowsCommandFailed)
     EXPECT_EQ(Manager().Documents().size(), 2u);
 }
 
+TEST_F(ShellRouting, AnErrorEscapingAnEventShowsInternalError)
+{
+    EXPECT_TRUE(DeliverGuarded([] { return true; }));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(DeliverGuarded([]() -> bool { throw std::runtime_error("paint failed"); }));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "Internal application error.");
+    EXPECT_EQ(m_messages[0].icon, MbIcon::Stop);
+}
+
 TEST_F(ShellRouting, KeysWithoutHandlerLeaveEditFieldsTheirEditingKeys)
 {
     const QKeySequence unhandled[] = {

@@ -1,0 +1,254 @@
+// Start-up to the first painted main window, for the program and for a bare Qt main window started the same
+// way. Each iteration starts a fresh process (this executable with a child argument) on the offscreen
+// platform; the child reports the time from its spawn to the first paint of its main window and ends at once,
+// and the parent takes the child's peak memory from the kernel. The ratio of the two times is the figure to
+// watch.
+#include "app/MainFrame.h"
+#include "app/VytApp.h"
+#include "core/CommandLine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const CHILD_FLAG = "--startup-child=";
+
+long long NowNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Quits the event loop once the watched window has received its first paint.
+class CFirstPaint : public QObject
+{
+public:
+    explicit CFirstPaint(QWidget* window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_bSeen) {
+            m_bSeen = true;
+            // The paint event is being delivered now; the loop ends once it has been drawn.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool m_bSeen = false;
+};
+
+// The child: starts the program (or a bare window), waits for the first paint, prints the elapsed time since
+// spawnNs and ends without tearing down.
+int RunChild(const std::string& mode, long long spawnNs, int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<QMainWindow> bare;
+    std::unique_ptr<CVytApp> vyt;
+    QWidget* window = nullptr;
+    if (mode == "bare") {
+        bare = std::make_unique<QMainWindow>();
+        bare->setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
+        bare->showMaximized();
+        window = bare.get();
+    } else {
+        vyt = std::make_unique<CVytApp>();
+        CCommandLine commandLine;
+        if (mode == "noday")
+            commandLine.action = StartAction::WaitForOpen;
+        if (!vyt->InitInstance(commandLine))
+            return 2;
+        window = vyt->MainFrame();
+    }
+    CFirstPaint watch(window);
+    app.exec();
+    std::printf("%lld\n", NowNs() - spawnNs);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+struct CChildResult
+{
+    double seconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+
+CChildResult SpawnChild(const std::string& mode, const QString& home)
+{
+    CChildResult result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    char selfPath[4096] = {};
+    const ssize_t len = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
+    const std::string exe = len > 0 ? std::string(selfPath, static_cast<std::size_t>(len)) : "/proc/self/exe";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+
+    // The child's settings, desktop files and socket stay in a folder of the benchmark's own.
+    std::vector<std::string> env = {
+        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + home.toStdString() + "/config",
+        "XDG_DATA_HOME=" + home.toStdString() + "/data", "XDG_RUNTIME_DIR=" + home.toStdString() + "/run",
+        "HOME=" + home.toStdString()};
+    if (const char* path = std::getenv("PATH"))
+        env.push_back(std::string("PATH=") + path);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string flag = CHILD_FLAG + mode + ":" + std::to_string(NowNs());
+    std::string name = exe;
+    char* args[] = {name.data(), flag.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return result;
+    }
+    std::string out;
+    char buffer[64];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return result;
+    result.seconds = std::atof(out.c_str()) / 1e9;
+    result.peakKiB = usage.ru_maxrss;
+    result.ok = result.seconds > 0;
+    return result;
+}
+
+void RunStartup(benchmark::State& state, const std::string& mode)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // One start outside the measurement: the first writes the desktop registration, later ones only read it.
+    SpawnChild(mode, home.path());
+    long peak = 0;
+    for (auto _ : state) {
+        const CChildResult child = SpawnChild(mode, home.path());
+        if (!child.ok) {
+            state.SkipWithError("the child did not start and paint");
+            break;
+        }
+        state.SetIterationTime(child.seconds);
+        peak = std::max(peak, child.peakKiB);
+    }
+    state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+}
+
+// The program and the bare window started in turn, so that both meet the same load on a shared machine; the
+// counters give the ratio of their summed start-up times and the program's peak memory.
+void RunRatio(benchmark::State& state, const std::string& mode)
+{
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SpawnChild(mode, home.path());
+    double program = 0;
+    double bare = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        const CChildResult a = SpawnChild("bare", home.path());
+        const CChildResult b = SpawnChild(mode, home.path());
+        if (!a.ok || !b.ok) {
+            state.SkipWithError("a child did not start and paint");
+            break;
+        }
+        bare += a.seconds;
+        program += b.seconds;
+        peak = std::max(peak, b.peakKiB);
+        state.SetIterationTime(b.seconds);
+    }
+    state.counters["ratio_to_bare"] = bare > 0 ? program / bare : 0;
+    state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+}
+
+void BM_StartupRatioNewDay(benchmark::State& state)
+{
+    RunRatio(state, "newday");
+}
+
+void BM_StartupRatioNoDay(benchmark::State& state)
+{
+    RunRatio(state, "noday");
+}
+
+void BM_StartBareMainWindow(benchmark::State& state)
+{
+    RunStartup(state, "bare");
+}
+
+void BM_StartProgramNewDay(benchmark::State& state)
+{
+    RunStartup(state, "newday");
+}
+
+void BM_StartProgramNoDay(benchmark::State& state)
+{
+    RunStartup(state, "noday");
+}
+
+BENCHMARK(BM_StartBareMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartProgramNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartProgramNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatioNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatioNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strncmp(argv[1], CHILD_FLAG, std::strlen(CHILD_FLAG)) == 0) {
+        const std::string spec = argv[1] + std::strlen(CHILD_FLAG);
+        const std::size_t colon = spec.find(':');
+        if (colon == std::string::npos)
+            return 2;
+        int childArgc = 1;
+        return RunChild(spec.substr(0, colon), std::atoll(spec.c_str() + colon + 1), childArgc, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

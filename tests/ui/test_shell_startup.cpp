@@ -1,0 +1,141 @@
+// Start-up as the command line asks: the day, the splash window and the maximized main window.
+#include "app/DocManager.h"
+#include "app/InstanceServer.h"
+#include "app/MainFrame.h"
+#include "app/MessageBox.h"
+#include "app/VytApp.h"
+#include "core/CommandLine.h"
+#include "core/ProfileFile.h"
+#include "core/VytDoc.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+namespace {
+
+class ShellStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // Registration, the open socket and the settings all stay inside the test's folder.
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            m_saved.push_back({name, qgetenv(name)});
+            const QString path = m_dir.filePath(QLatin1String(name));
+            ASSERT_TRUE(QDir().mkpath(path));
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv(name, QFile::encodeName(path));
+        }
+        m_previousProfile = AppProfile().GetPath();
+        SetAppProfilePath(QFile::encodeName(m_dir.filePath(QStringLiteral("VYT.INI"))).toStdString());
+        SetMessageBoxHook([this](const QString& text, MbIcon, MbButtons) {
+            m_messages << text;
+            return MbResult::Ok;
+        });
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        SetMessageBoxHook({});
+        SetAppProfilePath(m_previousProfile);
+        for (const auto& [name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    CVytApp& Start(const std::vector<std::string>& args)
+    {
+        m_app = std::make_unique<CVytApp>();
+        EXPECT_TRUE(m_app->InitInstance(ParseCommandLine(args)));
+        // Let the main window paint, and what follows its first paint happen.
+        const QDeadlineTimer deadline(2000);
+        while (!deadline.hasExpired() && (m_app->IsSplashPending() || deadline.remainingTime() > 1800))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return *m_app;
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    std::filesystem::path m_previousProfile;
+    std::unique_ptr<CVytApp> m_app;
+    QStringList m_messages;
+};
+
+TEST_F(ShellStartup, EmptyCommandLineGivesANewDayAndTheSplash)
+{
+    CVytApp& app = Start({});
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    ASSERT_EQ(frame->DocManager().Documents().size(), 1u);
+    EXPECT_EQ(frame->DocManager().Documents()[0]->GetTitle(), "KVX1");
+    EXPECT_EQ(frame->windowTitle(), "Quorvanta Gravidel - KVX1");
+    EXPECT_FALSE(app.IsSplashPending());
+    ASSERT_NE(app.Splash(), nullptr) << "the splash goes over the main window once that is drawn";
+    EXPECT_TRUE(app.Splash()->isVisible());
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(ShellStartup, WaitForOpenGivesNoDayAndNoSplash)
+{
+    for (const char* flag : {"-e", "/E"}) {
+        CVytApp& app = Start({flag});
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(app.MainFrame()->DocManager().Documents().empty()) << flag;
+        EXPECT_EQ(app.Splash(), nullptr) << flag;
+        EXPECT_EQ(app.MainFrame()->windowTitle(), "Quorvanta Gravidel");
+    }
+}
+
+TEST_F(ShellStartup, ASecondStartHandsItsDayToTheRunningProgram)
+{
+    const QString path = m_dir.filePath(QStringLiteral("tuesday.qdy"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GRAVIDEL_TEST_DATA "/example45.qdy"), path));
+    CVytApp& app = Start({"-e"});
+
+    // The second start blocks in its socket calls, so it runs beside this thread's event loop.
+    auto handed = std::async(std::launch::async, [path] { return CInstanceServer::SendOpenRequest(path); });
+    const QDeadlineTimer deadline(10000);
+    while (handed.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+           !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(handed.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
+    EXPECT_TRUE(handed.get());
+    for (int i = 0; i < 20 && app.MainFrame()->DocManager().Documents().empty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(app.MainFrame()->DocManager().Documents().size(), 1u);
+    EXPECT_EQ(app.MainFrame()->DocManager().Documents()[0]->GetTitle(), "tuesday.qdy");
+}
+
+TEST_F(ShellStartup, APathOpensThatDayWithoutSplash)
+{
+    const QString path = m_dir.filePath(QStringLiteral("monday.qdy"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GRAVIDEL_TEST_DATA "/example45.qdy"), path));
+    CVytApp& app = Start({QFile::encodeName(path).toStdString()});
+    ASSERT_EQ(app.MainFrame()->DocManager().Documents().size(), 1u);
+    EXPECT_EQ(app.MainFrame()->DocManager().Documents()[0]->GetTitle(), "monday.qdy");
+    EXPECT_EQ(app.Splash(), nullptr);
+
+    // A path that is no day file shows why, and the program runs on with no day.
+    CVytApp& again = Start({QFile::encodeName(m_dir.filePath(QStringLiteral("none.qdy"))).toStdString()});
+    EXPECT_TRUE(again.MainFrame()->DocManager().Documents().empty());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("Cannot find this file."));
+}
+
+} // namespace
