@@ -19,8 +19,10 @@ namespace {
 const char* const SEARCH_PROMPT = "Enter text to be searched";
 
 // The names of the personal entries counted when the file was opened, as the file holds them now. Lines added
-// since then are left out: their food numbers would not be personal foods until the next start.
-std::vector<std::string> PersonalNames()
+// since then are left out: their food numbers would not be personal foods until the next start. With
+// bEveryEntry a file shortened since then gives empty names for its missing lines (the listing shows every
+// entry); without it the names end with the file (a search reads to the end of the file).
+std::vector<std::string> PersonalNames(bool bEveryEntry)
 {
     std::vector<std::string> names;
     if (!theUserFoodFile.IsOpen()) {
@@ -28,8 +30,10 @@ std::vector<std::string> PersonalNames()
     }
     std::vector<std::string> lines = theUserFoodFile.GetLines();
     const std::size_t nCount = static_cast<std::size_t>(std::max<int>(0, theUserFoodFile.GetCount()));
-    lines.resize(nCount); // a file shortened since then gives empty names for the missing lines
-    names.reserve(nCount);
+    if (bEveryEntry || lines.size() > nCount) {
+        lines.resize(nCount);
+    }
+    names.reserve(lines.size());
     for (const std::string& line : lines) {
         names.push_back(UserFoodLine::ExtractName(line));
     }
@@ -85,7 +89,7 @@ void CVytView::OnSearch()
     m_lbFood->ResetContent();
     const std::string pattern = m_editSearch->text().toStdString();
 
-    const std::vector<std::string> personal = PersonalNames();
+    const std::vector<std::string> personal = PersonalNames(false);
     std::size_t nNext = 0;
     std::function<std::optional<std::string>()> nextPersonal;
     if (theUserFoodFile.IsOpen()) {
@@ -121,7 +125,7 @@ void CVytView::OnPersonalFoods()
     }
     m_lbFood->ResetContent();
     m_lbFood->setUpdatesEnabled(false);
-    const std::vector<std::string> names = PersonalNames();
+    const std::vector<std::string> names = PersonalNames(true);
     for (std::size_t k = 0; k < names.size(); ++k) {
         m_lbFood->AddString(Text(PersonalFoodText(static_cast<int>(k), names[k])));
     }

@@ -173,7 +173,20 @@ TEST_F(ViewSelect, PersonalListing)
     m_view->OnSearchMode();
     Search("apple strudel");
     EXPECT_EQ(FoodList()->GetCount(), 0);
+
+    // A file shortened since it was opened: the listing keeps every counted entry, the search ends with the
+    // file.
+    {
+        QFile file(m_dir.filePath("userfood.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\"Apple pie (1 slice)\",158,405\r\n");
+    }
+    Search("");
+    EXPECT_EQ(FoodList()->GetCount(), BUILTIN_FOOD_COUNT + 1);
     m_view->OnFoodGroupsMode();
+    m_view->OnPersonalFoods();
+    EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1961;Apple pie (1 slice)", "1962;", "1963;", "1964;"}));
+    UsePersonalFile(m_personal);
     m_view->OnPersonalFoods();
 
     // Eating a personal food counts its own amounts.
