@@ -18,8 +18,6 @@
 
 namespace {
 
-// A connection that has not sent its request by then is dropped, so a stuck peer cannot hold a slot.
-constexpr int CONNECTION_TIMEOUT_MS = 5000;
 constexpr char ANSWER_TAKEN = '1';
 constexpr char ANSWER_REFUSED = '0';
 
@@ -159,9 +157,11 @@ void CInstanceServer::OnNewConnection()
         connect(socket, &QLocalSocket::readyRead, this,
                 [this, socket, request] { OnReadyRead(socket, *request); });
         QPointer<QLocalSocket> guard(socket);
-        QTimer::singleShot(CONNECTION_TIMEOUT_MS, this, [guard] {
-            if (guard)
+        QTimer::singleShot(m_nConnectionTimeoutMs, this, [guard] {
+            if (guard) {
                 guard->abort();
+                guard->deleteLater();
+            }
         });
         // Bytes may have come with the connection itself.
         if (socket->bytesAvailable() > 0)
@@ -179,6 +179,7 @@ void CInstanceServer::OnReadyRead(QLocalSocket* socket, CPendingRequest& request
         if (request.data.size() >= MAX_OPEN_REQUEST_BYTES) {
             request.bAnswered = true;
             socket->abort();
+            socket->deleteLater();
         }
         return;
     }

@@ -55,6 +55,9 @@ public:
     // Replaces how a peer's user id is found (for tests); the default asks the kernel (SO_PEERCRED).
     void SetPeerUidSource(PeerUidSource source);
 
+    // Milliseconds a peer has to send its whole request before it is cut off (5000 unless changed).
+    void SetConnectionTimeout(int ms) { m_nConnectionTimeoutMs = ms; }
+
     // A second start's hand-over: sends path (made absolute here) to the program listening at socketPath (the
     // default one when empty) and waits up to timeoutMs for its answer. True only when that program took it;
     // false when none runs, the folder or its owner is not this user's, or no answer came in time.
@@ -78,4 +81,5 @@ private:
     QLocalServer* m_server = nullptr; // child of this
     QString m_strSocketPath;
     PeerUidSource m_peerUid;
+    int m_nConnectionTimeoutMs = 5000; // a stuck peer cannot hold its connection longer
 };

@@ -110,16 +110,7 @@ bool CSplashDialog::Create(QWidget* over)
     m_bCreated = true;
     m_over = over;
     m_wnd = new CSplashWnd(over);
-    // Centred over the window it covers, or the screen when there is none.
-    QRect area = over != nullptr ? over->frameGeometry()
-                 : QGuiApplication::primaryScreen() != nullptr
-                     ? QGuiApplication::primaryScreen()->availableGeometry()
-                     : QRect();
-    if (area.isValid()) {
-        QRect frame(QPoint(0, 0), m_wnd->size());
-        frame.moveCenter(area.center());
-        m_wnd->move(frame.topLeft());
-    }
+    Centre();
     m_wnd->show();
     m_lShownAt = m_clock();
     qApp->installEventFilter(this);

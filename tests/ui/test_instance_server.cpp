@@ -38,7 +38,8 @@ void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// Sends raw bytes as a peer would and returns the answer, or "closed" when the server hung up without one.
+// Sends raw bytes as a peer would and returns the answer, "closed" when the server hung up without one, or
+// "no answer" when it kept the connection open for three seconds without a word.
 QByteArray SendRaw(const QString& server, const QByteArray& bytes)
 {
     QLocalSocket socket;
@@ -49,7 +50,7 @@ QByteArray SendRaw(const QString& server, const QByteArray& bytes)
     socket.waitForBytesWritten(3000);
     while (socket.bytesAvailable() < 1)
         if (!socket.waitForReadyRead(3000))
-            return "closed";
+            return socket.state() == QLocalSocket::ConnectedState ? "no answer" : "closed";
     return socket.readAll();
 }
 
@@ -143,6 +144,16 @@ TEST_F(InstanceServerTest, IgnoresGarbageAndKeepsServing)
     EXPECT_TRUE(RunWhileServing([&] { return CInstanceServer::SendOpenRequest("/d.qdy", m_strSocket); }));
     Settle();
     EXPECT_EQ(m_received, QStringList{"/d.qdy"});
+}
+
+TEST_F(InstanceServerTest, CutsOffAPeerThatNeverFinishes)
+{
+    m_server.SetConnectionTimeout(100);
+    ASSERT_TRUE(m_server.Listen(m_strSocket));
+    // Half a request, then silence: the server hangs up rather than wait for ever.
+    EXPECT_EQ(RunWhileServing([&] { return SendRaw(m_strSocket, "[open(\"/d.qdy"); }), "closed");
+    Settle();
+    EXPECT_TRUE(m_received.isEmpty());
 }
 
 TEST_F(InstanceServerTest, RefusesAPeerOfAnotherUser)
