@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,19 +44,28 @@ void BM_EmptySearchToPaintedList(benchmark::State& state)
     view.setGeometry(frame.rect());
     view.OnInitialUpdate();
     frame.show();
+    // Painting needs the window exposed, which the event loop reports.
+    for (int i = 0; i < 10 && !frame.windowHandle()->isExposed(); ++i) {
+        QApplication::processEvents();
+    }
     view.OnSearchMode();
     view.findChild<QLineEdit*>("IDC_SEARCHTEXT")->clear();
+    if (!frame.windowHandle()->isExposed()) {
+        state.SkipWithError("the window was never exposed, so nothing would be painted");
+        return;
+    }
     auto* button = view.findChild<QPushButton*>("IDC_SEARCH");
     auto* list = view.findChild<CFoodListBox*>("IDC_FOODLIST");
 
     for (auto _ : state) {
         button->click();
-        list->repaint();
+        list->viewport()->repaint(); // the items are painted on the viewport
     }
     if (list->GetCount() != 1961) {
         state.SkipWithError("the search did not list every food");
     }
     state.counters["items"] = list->GetCount();
+
     theUserFoodFile.Close();
     SetMessageBoxHook({});
 }
