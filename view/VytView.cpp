@@ -269,13 +269,11 @@ void CVytView::CreateControls()
     connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
     // The fat-warning buttons open the fat-warning level dialog, which the program does not offer yet.
 
-    for (QWidget* child : {static_cast<QWidget*>(m_cbMeal), static_cast<QWidget*>(m_cbGroup),
-                           static_cast<QWidget*>(m_lbMeal), static_cast<QWidget*>(m_lbFood),
-                           static_cast<QWidget*>(m_btnDelete), static_cast<QWidget*>(m_btnSearch),
-                           static_cast<QWidget*>(m_editSearch), static_cast<QWidget*>(m_btnEat),
-                           static_cast<QWidget*>(m_editAmount), static_cast<QWidget*>(m_btnAmountOk),
-                           static_cast<QWidget*>(m_btnFatWarning), static_cast<QWidget*>(m_btnFatOk)}) {
-        child->installEventFilter(this);
+    const std::initializer_list<QWidget*> controls = {
+        m_cbMeal,     m_cbGroup, m_lbMeal,     m_lbFood,      m_btnDelete,     m_btnSearch,
+        m_editSearch, m_btnEat,  m_editAmount, m_btnAmountOk, m_btnFatWarning, m_btnFatOk};
+    for (QWidget* control : controls) {
+        control->installEventFilter(this);
     }
     installEventFilter(this);
 }
