@@ -851,7 +851,7 @@ bool CMainFrame::HandleHelpEvent(QObject* watched, QEvent* event)
             ShowHelp(topic);
             return true;
         }
-        if (widget->window() != this && widget->window() != m_pHelp) {
+        if (widget->window() != this) {
             ShowHelp(HelpTopicForWidget(widget));
             return true;
         }

@@ -141,6 +141,29 @@ TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Save Changes to %1?").arg(TempPath("saved.qdy")));
 }
 
+TEST_F(DocManagerTest, TheDayWindowsOwnCloseButtonAsksToo)
+{
+    m_pFrame->show();
+    CVytDoc* pDoc = NewModifiedDay();
+    QMdiSubWindow* frame = Manager().FrameOf(pDoc);
+    ASSERT_NE(frame, nullptr);
+
+    m_answers = {MbResult::Cancel};
+    frame->close();
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(Manager().Documents().size(), 1u);
+    EXPECT_TRUE(frame->isVisible());
+
+    m_answers = {MbResult::No};
+    frame->close();
+    Settle();
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_TRUE(Manager().Documents().empty());
+    EXPECT_TRUE(m_pFrame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(m_pFrame->IsDayMenu());
+}
+
 TEST_F(DocManagerTest, ClosingTheMainWindowAsksForEveryModifiedDay)
 {
     m_pFrame->show();

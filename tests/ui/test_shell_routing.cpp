@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -197,6 +198,39 @@ TEST_F(ShellRouting, HelpCommandsOpenTheirPages)
     QApplication::setActiveWindow(m_pFrame.get());
     ASSERT_TRUE(m_pFrame->RouteCommand(ID_HELP));
     EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#day-window");
+}
+
+TEST_F(ShellRouting, F1ExplainsTheDayWindowTheDialogAndTheHighlightedCommand)
+{
+    // A real day window, as the view class stands in it.
+    MakeFrame(false);
+    m_pFrame->show();
+    Manager().OnFileNew();
+    QApplication::setActiveWindow(m_pFrame.get());
+    ASSERT_TRUE(WaitActive(m_pFrame.get()));
+    Manager().ActiveView()->setFocus();
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_HELP));
+    EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#day-window");
+
+    // In a dialog the frame's key is not active; the key press itself asks for the dialog's topic.
+    QDialog dialog(m_pFrame.get());
+    dialog.setWindowTitle(QStringLiteral("DESIRABLE WEIGHT"));
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(WaitActive(&dialog));
+    field->setFocus();
+    Key(field, Qt::Key_F1);
+    EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#tools-desirable-weight");
+
+    // In an open menu, F1 explains the highlighted command and closes the menu.
+    dialog.close();
+    QMenu* file = m_pFrame->CurrentMenus().at(0);
+    file->popup(m_pFrame->mapToGlobal(QPoint(10, 10)));
+    file->setActiveAction(m_pFrame->Action(ID_FILE_SAVE_AS));
+    Key(file, Qt::Key_F1);
+    EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#file-save-as");
+    EXPECT_FALSE(file->isVisible());
 }
 
 TEST_F(ShellRouting, ContextHelpExplainsTheClickedButton)
