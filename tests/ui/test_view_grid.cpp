@@ -3,7 +3,9 @@
 
 #include "controls/FatWarningBitmap.h"
 
+#include <QColorDialog>
 #include <QImage>
+#include <QTimer>
 
 namespace {
 
@@ -211,6 +213,38 @@ TEST_F(ViewGrid, ScreenColourStoredAsSignedHalves)
         EXPECT_EQ(m_view->grab().toImage().pixelColor(1, 1), c.chosen);
     }
     CVytView::SetColorChooserHook({});
+}
+
+TEST_F(ViewGrid, ColourDialogOffersWhiteCustomColours)
+{
+    Open();
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        QColorDialog::setCustomColor(i, Qt::darkCyan); // left over from an earlier choice
+    }
+    bool bDialog = false;
+    bool bWhite = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (dialog == nullptr) {
+            if (modal != nullptr) {
+                modal->close(); // never leave the test waiting on some other window
+            }
+            return;
+        }
+        bDialog = true;
+        bWhite = QColorDialog::customCount() == 16;
+        for (int i = 0; i < QColorDialog::customCount(); ++i) {
+            bWhite = bWhite && QColorDialog::customColor(i) == QColor(Qt::white);
+        }
+        dialog->setCurrentColor(QColor(0, 0, 255));
+        dialog->accept();
+    });
+    m_view->OnScreenColor();
+    ASSERT_TRUE(bDialog);
+    EXPECT_TRUE(bWhite);
+    EXPECT_EQ(AppProfile().GetProfileInt("Color", "View LW", 7), 0);
+    EXPECT_EQ(AppProfile().GetProfileInt("Color", "View HW", 7), 255);
 }
 
 TEST_F(ViewGrid, CancelledColourChangesOnlyTheRefreshFlag)
