@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -70,7 +72,15 @@ int RunChild(const std::string& mode, long long spawnNs, int argc, char** argv)
     std::unique_ptr<QMainWindow> bare;
     std::unique_ptr<CVytApp> vyt;
     QWidget* window = nullptr;
-    if (mode == "bare") {
+    if (mode == "text") {
+        // The bare window plus a menu and a status text: what any window with text pays for fonts at start.
+        bare = std::make_unique<QMainWindow>();
+        bare->setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
+        bare->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        bare->statusBar()->showMessage(QStringLiteral("For Help, press F1"));
+        bare->showMaximized();
+        window = bare.get();
+    } else if (mode == "bare") {
         bare = std::make_unique<QMainWindow>();
         bare->setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
         bare->showMaximized();
@@ -207,6 +217,11 @@ void BM_StartupRatioNewDay(benchmark::State& state)
     RunRatio(state, "newday");
 }
 
+void BM_StartupRatioBareWithText(benchmark::State& state)
+{
+    RunRatio(state, "text");
+}
+
 void BM_StartupRatioNoDay(benchmark::State& state)
 {
     RunRatio(state, "noday");
@@ -232,6 +247,7 @@ BENCHMARK(BM_StartProgramNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_StartProgramNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatioBareWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
