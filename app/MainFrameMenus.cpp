@@ -1,0 +1,353 @@
+// The frame's actions, menus, toolbar and status bar, and keeping them up to date.
+#include "app/DocManager.h"
+#include "app/HelpWindow.h"
+#include "app/MainFrame.h"
+#include "app/Resource.h"
+#include "core/VytDoc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <dlfcn.h>
+
+namespace {
+
+const char* const IDLE_PROMPT = "For Help, press F1";
+
+// Lock-key states as the X server's keyboard extension reports them. libX11 is only asked when the xcb
+// platform has loaded it already; elsewhere (offscreen, Wayland) the states are unknown and the panes show
+// off.
+struct CLockStates
+{
+    bool bCaps = false;
+    bool bNum = false;
+    bool bScroll = false;
+};
+
+std::optional<CLockStates> QueryLockStates()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return std::nullopt;
+    using InternAtomFn = unsigned long (*)(Display*, const char*, int);
+    using GetNamedIndicatorFn = int (*)(Display*, unsigned long, int*, int*, void*, int*);
+    static void* const lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    static const auto internAtom = lib ? reinterpret_cast<InternAtomFn>(dlsym(lib, "XInternAtom")) : nullptr;
+    static const auto getNamed =
+        lib ? reinterpret_cast<GetNamedIndicatorFn>(dlsym(lib, "XkbGetNamedIndicator")) : nullptr;
+    if (!internAtom || !getNamed)
+        return std::nullopt;
+    Display* display = x11->display();
+    auto state = [&](const char* name) {
+        const unsigned long atom = internAtom(display, name, 1);
+        int on = 0;
+        return atom != 0 && getNamed(display, atom, nullptr, &on, nullptr, nullptr) && on;
+    };
+    CLockStates states;
+    states.bCaps = state("Caps Lock");
+    states.bNum = state("Num Lock");
+    states.bScroll = state("Scroll Lock");
+    return states;
+}
+
+} // namespace
+
+QAction* CMainFrame::AddAction(unsigned id, const QString& text, const QString& prompt, const char* shortcut,
+                               const char* icon)
+{
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    action->setStatusTip(prompt);
+    if (shortcut)
+        action->setShortcut(QKeySequence(QLatin1String(shortcut)));
+    if (icon) {
+        action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(icon))));
+        // The pictures belong to the toolbar; the menus list plain text.
+        action->setIconVisibleInMenu(false);
+    }
+    // Every action also belongs to the frame itself, so its key works whichever menu is shown.
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    m_actions[id] = action;
+    return action;
+}
+
+void CMainFrame::CreateActions()
+{
+    AddAction(ID_FILE_NEW, QStringLiteral("&New"), QStringLiteral("Create a new document"), "Ctrl+N", "new");
+    AddAction(ID_FILE_OPEN, QStringLiteral("&Open..."), QStringLiteral("Open an existing document"), "Ctrl+O",
+              "open");
+    AddAction(ID_FILE_CLOSE, QStringLiteral("&Close"), QStringLiteral("Close the active document"));
+    AddAction(ID_FILE_SAVE, QStringLiteral("&Save"), QStringLiteral("Save the active document"), "Ctrl+S",
+              "save");
+    AddAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."),
+              QStringLiteral("Save the active document with a new name"));
+    AddAction(ID_FILE_PRINT, QStringLiteral("&Print..."), QStringLiteral("Print the active document"),
+              "Ctrl+P", "print");
+    AddAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."),
+              QStringLiteral("Change the printer and printing options"));
+    for (unsigned i = 0; i < CRecentFileList::MAX_FILES; ++i)
+        AddAction(ID_FILE_MRU_FILE1 + i, QStringLiteral("Recent File"), QStringLiteral("Open this document"));
+    AddAction(ID_APP_EXIT, QStringLiteral("E&xit"),
+              QStringLiteral("Quit the application; prompts to save documents"));
+
+    AddAction(ID_VIEW_CALORIC_ANALYSIS, QStringLiteral("&Caloric analysis ..."),
+              QStringLiteral("Show graphic analysis of caloric intake from protein, carbohydrate and fat."));
+    AddAction(ID_VIEW_NUTRIENT_ANALYSIS, QStringLiteral("&Nutrient analysis ..."),
+              QStringLiteral("Show graphic analysis of each nutrient from meals."));
+    AddAction(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"), QStringLiteral("Show or hide the toolbar"))
+        ->setCheckable(true);
+    AddAction(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"),
+              QStringLiteral("Show or hide the status bar"))
+        ->setCheckable(true);
+
+    AddAction(ID_TOOLS_WEIGHT_PLAN, QStringLiteral("&Weight Control Plan ..."),
+              QStringLiteral("Set up plan to control your weight"));
+    AddAction(ID_TOOLS_DESIRABLE_WEIGHT, QStringLiteral("&Desirable weight ..."),
+              QStringLiteral("Find your ideal weight"));
+    AddAction(ID_TOOLS_CALORIC_MOTHER, QStringLiteral("&Mother's ..."),
+              QStringLiteral("Determine caloric and nutrient requirements of the mother"));
+    AddAction(ID_TOOLS_CALORIC_CHILD, QStringLiteral("&Child's ..."),
+              QStringLiteral("Determine caloric and nutrient requirements of the child"));
+
+    AddAction(ID_OPTIONS_SEARCH_MODE, QStringLiteral("&Search Mode"),
+              QStringLiteral("Search for specific food names"));
+    AddAction(ID_OPTIONS_GROUPS_MODE, QStringLiteral("Food &Groups Mode"),
+              QStringLiteral("Display food items by groups"));
+    AddAction(ID_OPTIONS_PERSONAL_DB, QStringLiteral("&Personal Food Database"),
+              QStringLiteral("Show food items from your personal food database"));
+    AddAction(ID_OPTIONS_PRINTER_FONT, QStringLiteral("Choose Printer &Font ..."),
+              QStringLiteral("Select font for printed nutritional analysis"));
+    AddAction(ID_OPTIONS_SCREEN_COLOR, QStringLiteral("Choose Screen &Color ..."),
+              QStringLiteral("Select the background color of your window"));
+    AddAction(ID_OPTIONS_FAT_WARNING, QStringLiteral("Set Fat &Warning Level ..."),
+              QStringLiteral("Set warning flag when fat calories exceeds threshold"));
+
+    AddAction(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
+              QStringLiteral("Arrange windows so they overlap"));
+    AddAction(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
+              QStringLiteral("Arrange windows as non-overlapping tiles"));
+    AddAction(ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"),
+              QStringLiteral("Arrange icons at the bottom of the window"));
+
+    AddAction(ID_HELP_INDEX, QStringLiteral("&Index"), QStringLiteral("List Help topics"));
+    AddAction(ID_HELP_USING, QStringLiteral("&Using Help"),
+              QStringLiteral("Display instructions about how to use help"));
+    AddAction(ID_APP_ABOUT, QStringLiteral("&About Quorvanta Gravidel..."),
+              QStringLiteral("Display program information, version number and copyright"), nullptr, "about");
+    AddAction(ID_CONTEXT_HELP, QStringLiteral("Help"),
+              QStringLiteral("Display help for clicked on buttons, menus and windows"), "Shift+F1",
+              "contexthelp");
+    AddAction(ID_HELP, QStringLiteral("Help"), QStringLiteral("List Help topics"), "F1");
+    AddAction(ID_DEFAULT_HELP, QStringLiteral("Help"), QStringLiteral("List Help topics"));
+}
+
+QMenu* CMainFrame::NewMenu(const QString& title, const char* helpAnchor)
+{
+    auto* menu = new QMenu(title, this);
+    menu->setProperty(HELP_TOPIC_PROPERTY, QStringLiteral("%1#%2").arg(QLatin1String(HELP_INDEX_TOPIC),
+                                                                       QLatin1String(helpAnchor)));
+    // Enabled states are asked for just before a menu opens, as the commands' owners see them then.
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    return menu;
+}
+
+void CMainFrame::CreateMenus()
+{
+    auto addRecent = [this](QMenu* menu) {
+        for (unsigned i = 0; i < CRecentFileList::MAX_FILES; ++i)
+            menu->addAction(m_actions[ID_FILE_MRU_FILE1 + i]);
+    };
+
+    m_pFileMenuNoDay = NewMenu(QStringLiteral("&File"), "file-menu");
+    m_pFileMenuNoDay->addAction(m_actions[ID_FILE_NEW]);
+    m_pFileMenuNoDay->addAction(m_actions[ID_FILE_OPEN]);
+    m_pFileMenuNoDay->addSeparator();
+    m_pFileMenuNoDay->addAction(m_actions[ID_FILE_PRINT_SETUP]);
+    m_pFileMenuNoDay->addSeparator();
+    addRecent(m_pFileMenuNoDay);
+    m_pFileMenuNoDay->addSeparator();
+    m_pFileMenuNoDay->addAction(m_actions[ID_APP_EXIT]);
+
+    m_pFileMenuDay = NewMenu(QStringLiteral("&File"), "file-menu");
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        m_pFileMenuDay->addAction(m_actions[id]);
+    m_pFileMenuDay->addSeparator();
+    m_pFileMenuDay->addAction(m_actions[ID_FILE_PRINT]);
+    m_pFileMenuDay->addAction(m_actions[ID_FILE_PRINT_SETUP]);
+    m_pFileMenuDay->addSeparator();
+    addRecent(m_pFileMenuDay);
+    m_pFileMenuDay->addSeparator();
+    m_pFileMenuDay->addAction(m_actions[ID_APP_EXIT]);
+
+    m_pViewMenuNoDay = NewMenu(QStringLiteral("&View"), "view-menu");
+    m_pViewMenuNoDay->addAction(m_actions[ID_VIEW_TOOLBAR]);
+    m_pViewMenuNoDay->addAction(m_actions[ID_VIEW_STATUS_BAR]);
+
+    m_pViewMenuDay = NewMenu(QStringLiteral("&View"), "view-menu");
+    m_pViewMenuDay->addAction(m_actions[ID_VIEW_CALORIC_ANALYSIS]);
+    m_pViewMenuDay->addAction(m_actions[ID_VIEW_NUTRIENT_ANALYSIS]);
+    m_pViewMenuDay->addSeparator();
+    m_pViewMenuDay->addAction(m_actions[ID_VIEW_TOOLBAR]);
+    m_pViewMenuDay->addAction(m_actions[ID_VIEW_STATUS_BAR]);
+
+    // The Tools and Help menus are the same in both menu bars.
+    m_pToolsMenu = NewMenu(QStringLiteral("&Tools"), "tools-menu");
+    m_pToolsMenu->addAction(m_actions[ID_TOOLS_WEIGHT_PLAN]);
+    m_pToolsMenu->addSeparator();
+    m_pToolsMenu->addAction(m_actions[ID_TOOLS_DESIRABLE_WEIGHT]);
+    QMenu* caloric = NewMenu(QStringLiteral("Caloric &need"), "tools-menu");
+    caloric->addAction(m_actions[ID_TOOLS_CALORIC_MOTHER]);
+    caloric->addAction(m_actions[ID_TOOLS_CALORIC_CHILD]);
+    m_pToolsMenu->addMenu(caloric);
+
+    m_pOptionsMenu = NewMenu(QStringLiteral("&Options"), "options-menu");
+    for (unsigned id : {ID_OPTIONS_SEARCH_MODE, ID_OPTIONS_GROUPS_MODE, ID_OPTIONS_PERSONAL_DB})
+        m_pOptionsMenu->addAction(m_actions[id]);
+    m_pOptionsMenu->addSeparator();
+    m_pOptionsMenu->addAction(m_actions[ID_OPTIONS_PRINTER_FONT]);
+    m_pOptionsMenu->addAction(m_actions[ID_OPTIONS_SCREEN_COLOR]);
+    m_pOptionsMenu->addSeparator();
+    m_pOptionsMenu->addAction(m_actions[ID_OPTIONS_FAT_WARNING]);
+
+    m_pWindowMenu = NewMenu(QStringLiteral("&Window"), "window-menu");
+    for (unsigned id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        m_pWindowMenu->addAction(m_actions[id]);
+    m_pWindowListSeparator = m_pWindowMenu->addSeparator();
+    connect(m_pWindowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
+
+    m_pHelpMenu = NewMenu(QStringLiteral("&Help"), "help-menu");
+    m_pHelpMenu->addAction(m_actions[ID_HELP_INDEX]);
+    m_pHelpMenu->addAction(m_actions[ID_HELP_USING]);
+    m_pHelpMenu->addSeparator();
+    m_pHelpMenu->addAction(m_actions[ID_APP_ABOUT]);
+
+    UpdateMenuBar();
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_pToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_pToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_pToolBar->setMovable(false);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->addAction(m_actions[ID_FILE_NEW]);
+    m_pToolBar->addAction(m_actions[ID_FILE_OPEN]);
+    m_pToolBar->addAction(m_actions[ID_FILE_SAVE]);
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(m_actions[ID_FILE_PRINT]);
+    m_pToolBar->addAction(m_actions[ID_APP_ABOUT]);
+    m_pToolBar->addAction(m_actions[ID_CONTEXT_HELP]);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    m_pMessage = new QLabel(QLatin1String(IDLE_PROMPT), bar);
+    m_pMessage->setObjectName(QStringLiteral("MessagePane"));
+    bar->addWidget(m_pMessage, 1);
+    for (const auto& [id, text] : {std::pair{ID_INDICATOR_CAPS, "CAP"}, std::pair{ID_INDICATOR_NUM, "NUM"},
+                                   std::pair{ID_INDICATOR_SCRL, "SCRL"}}) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QLatin1String(text));
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // The pane keeps its width when its text is off, as the key's name fits it.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+        bar->addPermanentWidget(pane);
+        m_indicators[id] = pane;
+    }
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateMenuBar()
+{
+    const bool bDay = !m_pDocManager->Documents().empty();
+    if (m_bMenuBuilt && bDay == m_bDayMenu)
+        return;
+    m_bMenuBuilt = true;
+    m_bDayMenu = bDay;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (bDay) {
+        for (QMenu* menu :
+             {m_pFileMenuDay, m_pViewMenuDay, m_pToolsMenu, m_pOptionsMenu, m_pWindowMenu, m_pHelpMenu})
+            bar->addMenu(menu);
+    } else {
+        for (QMenu* menu : {m_pFileMenuNoDay, m_pViewMenuNoDay, m_pToolsMenu, m_pHelpMenu})
+            bar->addMenu(menu);
+    }
+}
+
+void CMainFrame::UpdateRecentFiles()
+{
+    const QStringList& files = m_pDocManager->RecentFiles().Files();
+    for (unsigned i = 0; i < CRecentFileList::MAX_FILES; ++i) {
+        QAction* action = m_actions[ID_FILE_MRU_FILE1 + i];
+        if (i < static_cast<unsigned>(files.size())) {
+            QString path = files[static_cast<int>(i)];
+            // A literal "&" in a path must not become a mnemonic.
+            path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+            action->setVisible(true);
+            action->setEnabled(true);
+        } else {
+            // With no recent files the place holds one disabled "Recent File" item.
+            action->setText(QStringLiteral("Recent File"));
+            action->setVisible(i == 0 && files.isEmpty());
+            action->setEnabled(false);
+        }
+    }
+}
+
+void CMainFrame::UpdateWindowMenu()
+{
+    for (QAction* action : m_windowActions)
+        delete action;
+    m_windowActions.clear();
+    const std::vector<CVytDoc*> docs = m_pDocManager->Documents();
+    m_pWindowListSeparator->setVisible(!docs.empty());
+    CVytDoc* pActive = m_pDocManager->ActiveDocument();
+    int n = 0;
+    for (CVytDoc* pDoc : docs) {
+        QString title = QString::fromStdString(pDoc->GetTitle());
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(++n).arg(title), m_pWindowMenu);
+        action->setCheckable(true);
+        action->setChecked(pDoc == pActive);
+        action->setStatusTip(QStringLiteral("Activate this window"));
+        connect(action, &QAction::triggered, this, [this, pDoc] {
+            if (QMdiSubWindow* frame = m_pDocManager->FrameOf(pDoc))
+                m_pArea->setActiveSubWindow(frame);
+        });
+        m_pWindowMenu->addAction(action);
+        m_windowActions.push_back(action);
+    }
+}
+
+QString CMainFrame::IndicatorText(unsigned id) const
+{
+    auto it = m_indicators.find(id);
+    return it == m_indicators.end() ? QString() : it->second->text();
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    const CLockStates states = QueryLockStates().value_or(CLockStates{});
+    m_indicators[ID_INDICATOR_CAPS]->setText(states.bCaps ? QStringLiteral("CAP") : QString());
+    m_indicators[ID_INDICATOR_NUM]->setText(states.bNum ? QStringLiteral("NUM") : QString());
+    m_indicators[ID_INDICATOR_SCRL]->setText(states.bScroll ? QStringLiteral("SCRL") : QString());
+}
