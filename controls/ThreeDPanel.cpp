@@ -135,9 +135,15 @@ void CThreeDPanel::paintEvent(QPaintEvent*)
     }
 
     painter.setFont(font());
+    // A grid row is one line high, so the bevel leaves less room than the font's full height. Keep the
+    // descenders whole and let the empty room above the ascenders go instead.
+    QRect text = inner;
+    const int fontHeight = painter.fontMetrics().height();
+    if (fontHeight > text.height())
+        text.setTop(text.bottom() + 1 - fontHeight);
     const int align = (m_alignment == PanelAlignment::RightMiddle ? Qt::AlignRight : Qt::AlignLeft) |
                       Qt::AlignVCenter | Qt::TextSingleLine;
-    threed::DrawText3D(painter, inner.adjusted(TEXT_MARGIN, 0, -TEXT_MARGIN, 0), align, m_strCaption,
+    threed::DrawText3D(painter, text.adjusted(TEXT_MARGIN, 0, -TEXT_MARGIN, 0), align, m_strCaption,
                        m_foreColor, m_font3D);
 
     // The percent text goes last, over the bar, so no repaint of the bar can hide it.
@@ -146,6 +152,6 @@ void CThreeDPanel::paintEvent(QPaintEvent*)
         percent = QString::number(m_nFloodPercent) + QLatin1Char('%');
     if (!percent.isEmpty()) {
         painter.setPen(m_percentColor.isValid() ? m_percentColor : m_foreColor);
-        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, percent);
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, percent);
     }
 }
