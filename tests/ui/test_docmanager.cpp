@@ -5,11 +5,14 @@
 #include "test_shell_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -60,6 +63,48 @@ TEST_F(DocManagerTest, NewDaysAreNumberedAndProposeTheirName)
     ASSERT_EQ(m_proposed.size(), 1u);
     EXPECT_EQ(m_proposed[0], "KVX1.qdy");
     EXPECT_TRUE(pFirst->GetPathName().empty());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocManagerTest, FileDialogsAreTitledFilteredAndPropose)
+{
+    Manager().SetOpenPathChooser({});
+    Manager().SetSavePathChooser({});
+    struct CSeen
+    {
+        QString title;
+        QStringList filters;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen;
+        QString suffix;
+        QString selected;
+    } seen;
+    auto inspect = [&seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = {dialog->windowTitle(), dialog->nameFilters(),   dialog->fileMode(),
+                dialog->acceptMode(),  dialog->defaultSuffix(), dialog->selectedFiles().value(0)};
+        dialog->reject();
+    };
+
+    QTimer::singleShot(0, inspect);
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_OPEN));
+    EXPECT_EQ(seen.title, "File Open");
+    EXPECT_EQ(seen.filters, QStringList({"Quorvanta (*.qdy)", "All Files (*.*)"}));
+    EXPECT_EQ(seen.mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(seen.accept, QFileDialog::AcceptOpen);
+    EXPECT_TRUE(Manager().Documents().empty());
+
+    CVytDoc* pDoc = NewModifiedDay();
+    QTimer::singleShot(0, inspect);
+    EXPECT_FALSE(Manager().OnFileSaveAs(pDoc));
+    EXPECT_EQ(seen.title, "File Save As");
+    EXPECT_EQ(seen.filters, QStringList({"Quorvanta (*.qdy)", "All Files (*.*)"}));
+    EXPECT_EQ(seen.accept, QFileDialog::AcceptSave);
+    EXPECT_EQ(seen.suffix, "qdy");
+    EXPECT_EQ(QFileInfo(seen.selected).fileName(), "KVX1.qdy");
+    EXPECT_TRUE(pDoc->IsModified());
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(ShellRouting, TheActiveViewIsAskedFirst)
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(ShellRouting, AboutWithoutDayShowsTheAboutBox)
+TEST_F(ShellRouting, AboutAndPrintSetupWithoutDayShowTheirDialogs)
 {
     QString caption;
     QTimer::singleShot(0, [&] {
@@ -104,6 +104,17 @@ TEST_F(ShellRouting, AboutWithoutDayShowsTheAboutBox)
     EXPECT_TRUE(m_pFrame->Action(ID_APP_ABOUT)->isEnabled());
     EXPECT_TRUE(m_pFrame->RouteCommand(ID_APP_ABOUT));
     EXPECT_EQ(caption, "About Quorvanta Gravidel");
+
+    // Print Setup works on the printer every print-out shares.
+    caption.clear();
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            caption = box->windowTitle();
+            box->close();
+        }
+    });
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(caption, "Print Setup");
 }
 
 TEST_F(ShellRouting, AnErrorEscapingAHandlerShowsCommandFailed)
