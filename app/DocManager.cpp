@@ -59,6 +59,28 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
+QString AbbreviatePath(const QString& path, int nMaxChars)
+{
+    if (path.size() <= nMaxChars)
+        return path;
+    QStringList parts = path.split(QLatin1Char('/'));
+    const QString name = parts.takeLast();
+    // An absolute path starts with an empty part: its first folder is the first non-empty one.
+    const bool bAbsolute = !parts.isEmpty() && parts.first().isEmpty();
+    if (bAbsolute)
+        parts.removeFirst();
+    if (parts.isEmpty())
+        return name;
+    const QString head =
+        (bAbsolute ? QStringLiteral("/") : QString()) + parts.takeFirst() + QStringLiteral("/...");
+    QString tail = QLatin1Char('/') + name;
+    if (head.size() + tail.size() > nMaxChars)
+        return name;
+    while (!parts.isEmpty() && head.size() + parts.last().size() + 1 + tail.size() <= nMaxChars)
+        tail.prepend(QLatin1Char('/') + parts.takeLast());
+    return head + tail;
+}
+
 void CRecentFileList::Load()
 {
     m_files.clear();

@@ -13,6 +13,11 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
+// path shortened for a menu to at most nMaxChars characters: the first folder, "...", then as many of the
+// last folders as fit and the file name ("/home/.../days/monday.qdy"); the file name alone when even that is
+// too long. A path that fits is returned as it is.
+QString AbbreviatePath(const QString& path, int nMaxChars);
+
 // The most recently used day files, newest first, kept in the settings file under "Recent File List",
 // keys "File1" to "File4".
 class CRecentFileList

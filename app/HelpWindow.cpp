@@ -195,6 +195,13 @@ void CHelpWindow::ShowTopic(const QString& topic)
 {
     const QUrl url = TopicUrl(topic);
     m_pBrowser->setSource(url);
+    if (!m_bPlaced && parentWidget()) {
+        // The first time it opens over the program's window; later it stays where the user put it.
+        m_bPlaced = true;
+        QRect frame = geometry();
+        frame.moveCenter(parentWidget()->window()->geometry().center());
+        move(frame.topLeft());
+    }
     if (isMinimized())
         showNormal();
     show();

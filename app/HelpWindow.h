@@ -39,4 +39,5 @@ private:
     void OnAnchorClicked(const QUrl& url);
 
     QTextBrowser* m_pBrowser;
+    bool m_bPlaced = false;
 };

@@ -22,6 +22,9 @@ namespace {
 
 const char* const IDLE_PROMPT = "For Help, press F1";
 
+// Longest path a recent-file item shows; longer ones lose folders from the middle.
+constexpr int MAX_MENU_PATH = 60;
+
 // Lock-key states as the X server's keyboard extension reports them. libX11 is only asked when the xcb
 // platform has loaded it already; elsewhere (offscreen, Wayland) the states are unknown and the panes show
 // off.
@@ -298,7 +301,7 @@ void CMainFrame::UpdateRecentFiles()
     for (unsigned i = 0; i < CRecentFileList::MAX_FILES; ++i) {
         QAction* action = m_actions[ID_FILE_MRU_FILE1 + i];
         if (i < static_cast<unsigned>(files.size())) {
-            QString path = files[static_cast<int>(i)];
+            QString path = AbbreviatePath(files[static_cast<int>(i)], MAX_MENU_PATH);
             // A literal "&" in a path must not become a mnemonic.
             path.replace(QLatin1Char('&'), QStringLiteral("&&"));
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));

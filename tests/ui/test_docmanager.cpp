@@ -323,6 +323,21 @@ TEST_F(DocManagerTest, RecentFilesSurviveARestart)
     EXPECT_FALSE(text.contains("File4="));
 }
 
+TEST(AbbreviatePath, KeepsTheFirstFolderTheLastFoldersThatFitAndTheName)
+{
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"/home/ann/days/monday.qdy", 60, "/home/ann/days/monday.qdy"},
+        {"/home/ann/diary/2026/december/monday.qdy", 30, "/home/.../december/monday.qdy"},
+        {"/home/ann/diary/2026/december/monday.qdy", 28, "/home/.../monday.qdy"},
+        {"/home/ann/diary/2026/december/monday.qdy", 15, "monday.qdy"},
+        {"days/2026/december/monday.qdy", 25, "days/.../monday.qdy"},
+        {"/a-very-long-file-name-for-one-day.qdy", 20, "a-very-long-file-name-for-one-day.qdy"},
+    };
+    for (const auto& [path, max, expected] : cases)
+        EXPECT_EQ(AbbreviatePath(QString::fromUtf8(path), max), QString::fromUtf8(expected))
+            << path << " " << max;
+}
+
 TEST_F(DocManagerTest, DroppedFilesOpenAsDays)
 {
     const QString a = SavedDay("a.qdy");
