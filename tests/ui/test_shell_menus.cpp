@@ -301,6 +301,14 @@ TEST_F(ShellMenus, WindowMenuListsAndActivatesDays)
     EXPECT_GT(a->y(), b->y()) << "the active window comes last";
     EXPECT_EQ(Manager().ActiveDocument(), pFirst);
     EXPECT_EQ(a->windowTitle(), "KVX1") << "a restored window shows its day's name";
+
+    // Minimized windows line up along the bottom edge, side by side.
+    a->showMinimized();
+    b->showMinimized();
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_WINDOW_ARRANGE));
+    EXPECT_EQ(a->geometry().bottom(), area.height() - 1);
+    EXPECT_EQ(b->geometry().bottom(), area.height() - 1);
+    EXPECT_FALSE(a->geometry().intersects(b->geometry()));
 }
 
 TEST_F(ShellMenus, ToolbarAndStatusBarSwitches)
