@@ -136,6 +136,29 @@ TEST_F(DocManagerTest, SaveWritesTheDayAndRenamesIt)
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST_F(DocManagerTest, AFailedSaveShowsWhyAndKeepsTheDayAsItWas)
+{
+    CVytDoc* pDoc = NewModifiedDay();
+    const QString path = TempPath("no-such-folder/monday.qdy");
+    m_savePaths.push_back(path);
+    EXPECT_FALSE(Manager().OnFileSave(pDoc));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].text.contains(path)) << m_messages[0].text.toStdString();
+    EXPECT_EQ(m_messages[0].icon, MbIcon::Exclamation);
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(pDoc->GetPathName().empty());
+    EXPECT_EQ(Title(pDoc), "KVX1");
+    EXPECT_EQ(Manager().RecentFiles().Count(), 0);
+
+    // Closing it then asks again, and a save that fails keeps it open.
+    m_messages.clear();
+    m_answers = {MbResult::Yes};
+    m_savePaths.push_back(path);
+    EXPECT_FALSE(Manager().CloseDocument(pDoc));
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(Manager().Documents().size(), 1u);
+}
+
 TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
 {
     struct CCase
