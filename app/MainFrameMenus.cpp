@@ -328,7 +328,10 @@ void CMainFrame::UpdateWindowMenu()
     for (CVytDoc* pDoc : docs) {
         QString title = QString::fromStdString(pDoc->GetTitle());
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(++n).arg(title), m_pWindowMenu);
+        // Only 1 to 9 can be typed as a mnemonic; later windows are listed without one.
+        ++n;
+        auto* action =
+            new QAction(QStringLiteral("%1%2 %3").arg(n <= 9 ? "&" : "").arg(n).arg(title), m_pWindowMenu);
         action->setCheckable(true);
         action->setChecked(pDoc == pActive);
         action->setStatusTip(QStringLiteral("Activate this window"));
