@@ -254,12 +254,12 @@ BENCHMARK(BM_StartupRatioBareWithText)->UseManualTime()->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strncmp(argv[1], CHILD_FLAG, std::strlen(CHILD_FLAG)) == 0) {
-        const std::string spec = argv[1] + std::strlen(CHILD_FLAG);
-        const std::size_t colon = spec.find(':');
+        const std::string request = argv[1] + std::strlen(CHILD_FLAG);
+        const std::size_t colon = request.find(':');
         if (colon == std::string::npos)
             return 2;
         int childArgc = 1;
-        return RunChild(spec.substr(0, colon), std::atoll(spec.c_str() + colon + 1), childArgc, argv);
+        return RunChild(request.substr(0, colon), std::atoll(request.c_str() + colon + 1), childArgc, argv);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
