@@ -1,7 +1,8 @@
 // The totals of a day of 1,000 personal foods drawn from a personal food file of 1,000 or 10,000 lines: the
-// lookups as the program does them (lines kept in memory, the file checked for changes before each use)
-// beside a lookup that reads the file from its start every time, which is how the personal file used to be
-// read. Also the cost of reading the whole file, paid at start-up and again after each change.
+// lookups as the program does them (lines kept in memory, the file checked for changes once for the day's
+// totals), the same with the file checked before every lookup, and a lookup that reads the file from its
+// start every time, which is how the personal file used to be read. Also the cost of reading the whole file,
+// paid at start-up and again after each change.
 #include "core/Food.h"
 #include "core/UserFoodFile.h"
 
@@ -91,7 +92,29 @@ template <typename Lookup> CNutrients DayTotal(const std::vector<SDayEntry>& day
     return total;
 }
 
-void BM_DayTotalsKeptInMemory(benchmark::State& state)
+// The day's totals as the diet view computes them: one batch of lookups, so one check of the file.
+CNutrients DayTotalInOneBatch(const std::vector<SDayEntry>& day)
+{
+    const CUserFoodBatch batch;
+    return DayTotal(day, CFood::GetNutrients);
+}
+
+void BM_DayTotalsCheckedOncePerDay(benchmark::State& state)
+{
+    SFixture& fixture = Fixture(static_cast<int>(state.range(0)));
+    if (!theUserFoodFile.Open(fixture.strPath) || theUserFoodFile.GetCount() != fixture.nFileLines) {
+        state.SkipWithError("personal file not readable");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DayTotalInOneBatch(fixture.day));
+    }
+    state.SetItemsProcessed(state.iterations() * DAY_ENTRIES);
+    theUserFoodFile.Close();
+}
+BENCHMARK(BM_DayTotalsCheckedOncePerDay)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DayTotalsCheckedPerLookup(benchmark::State& state)
 {
     SFixture& fixture = Fixture(static_cast<int>(state.range(0)));
     if (!theUserFoodFile.Open(fixture.strPath) || theUserFoodFile.GetCount() != fixture.nFileLines) {
@@ -104,7 +127,7 @@ void BM_DayTotalsKeptInMemory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * DAY_ENTRIES);
     theUserFoodFile.Close();
 }
-BENCHMARK(BM_DayTotalsKeptInMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayTotalsCheckedPerLookup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One entry read from the start of an open file: lines 0..k each read with a 118-character buffer, the name
 // cut at the quote, the values split at commas with empty fields skipped, each read with atoi, and weight 0
@@ -157,7 +180,8 @@ void BM_DayTotalsReadFromStart(benchmark::State& state)
     const CNutrients fromStart = DayTotal(fixture.day, lookup);
     std::fclose(file);
     const bool bOpen = theUserFoodFile.Open(fixture.strPath);
-    const bool bSame = bOpen && DayTotal(fixture.day, CFood::GetNutrients) == fromStart;
+    const bool bSame = bOpen && DayTotal(fixture.day, CFood::GetNutrients) == fromStart &&
+                       DayTotalInOneBatch(fixture.day) == fromStart;
     theUserFoodFile.Close();
     if (!bSame) {
         state.SkipWithError("the day totals of the two ways differ");

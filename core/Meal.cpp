@@ -1,7 +1,10 @@
 #include "core/Meal.h"
 
+#include "core/UserFoodFile.h"
+
 CNutrients CMeal::GetTotal() const
 {
+    const CUserFoodBatch batch; // one check of the personal file for the whole meal
     CNutrients total;
     for (const auto& food : m_entries)
         total += CFood::GetNutrients(food->m_nFood, food->m_fServings);
@@ -10,6 +13,7 @@ CNutrients CMeal::GetTotal() const
 
 CNutrients GetDayTotal(const CDayMeals& meals)
 {
+    const CUserFoodBatch batch; // and one for the whole day
     CNutrients total;
     for (const CMeal& meal : meals)
         total += meal.GetTotal();

@@ -127,6 +127,7 @@ void CUserFoodFile::Close()
     m_entries.clear();
     m_stamp = SFileStamp{};
     m_bStampValid = false;
+    m_bBatchChecked = false;
 }
 
 bool CUserFoodFile::Reload()
@@ -182,6 +183,12 @@ void CUserFoodFile::Refresh()
 {
     if (!m_bOpen) {
         return;
+    }
+    if (m_nBatchDepth > 0) {
+        if (m_bBatchChecked) {
+            return;
+        }
+        m_bBatchChecked = true;
     }
     struct stat st
     {
@@ -244,6 +251,20 @@ std::vector<std::string> CUserFoodFile::GetLines()
         lines.push_back(entry.strLine);
     }
     return lines;
+}
+
+CUserFoodBatch::CUserFoodBatch(CUserFoodFile& file) : m_file(file)
+{
+    ++m_file.m_nBatchDepth;
+}
+
+CUserFoodBatch::CUserFoodBatch() : CUserFoodBatch(GetUserFoodFile()) {}
+
+CUserFoodBatch::~CUserFoodBatch()
+{
+    if (--m_file.m_nBatchDepth == 0) {
+        m_file.m_bBatchChecked = false;
+    }
 }
 
 CUserFoodFile& GetUserFoodFile()

@@ -15,6 +15,8 @@
 // next lookup. The file is only ever read.
 class CUserFoodFile
 {
+    friend class CUserFoodBatch;
+
 public:
     // The name the file is looked for under, relative to the current directory at start-up.
     static constexpr const char* DEFAULT_FILE_NAME = "userfood.txt";
@@ -86,7 +88,28 @@ private:
     std::string m_strFileName; // the file's name in that directory
     std::vector<SEntry> m_entries;
     SFileStamp m_stamp;
-    bool m_bStampValid = false; // m_entries match m_stamp, and a change since then would alter the stamp
+    bool m_bStampValid = false;   // m_entries match m_stamp, and a change since then would alter the stamp
+    int m_nBatchDepth = 0;        // CUserFoodBatch objects alive
+    bool m_bBatchChecked = false; // the file was checked since the outermost one began
+};
+
+// The lookups of one computation over many entries (the totals of a day): while one of these lives the
+// personal file is checked for changes at the first lookup only, so the whole computation reads one state
+// of the file and pays for one check instead of one per entry. A change is seen at the first lookup after
+// the outermost batch ends. Batches nest; keep each to one computation, never across user input.
+class CUserFoodBatch
+{
+public:
+    // Starts a batch of lookups of file (which must outlive the batch).
+    explicit CUserFoodBatch(CUserFoodFile& file);
+    // Starts a batch of lookups of the program's personal food file.
+    CUserFoodBatch();
+    ~CUserFoodBatch();
+    CUserFoodBatch(const CUserFoodBatch&) = delete;
+    CUserFoodBatch& operator=(const CUserFoodBatch&) = delete;
+
+private:
+    CUserFoodFile& m_file;
 };
 
 // The one personal food file of the program, opened from DEFAULT_FILE_NAME on first use. Safe to call during

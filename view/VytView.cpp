@@ -9,6 +9,7 @@
 #include "core/FoodTable.h"
 #include "core/ProfileFile.h"
 #include "core/StringTable.h"
+#include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
 #include "view/FoodListBox.h"
 #include "view/ScreenTests.h"
@@ -309,6 +310,7 @@ void CVytView::FillCombos()
 
 void CVytView::ComputeTotals()
 {
+    const CUserFoodBatch batch; // the personal file is checked once for the whole day, not once per entry
     m_item.SetAll(0);
     for (int m = 0; m < MEAL_COUNT; ++m) {
         const CMeal& meal = m_pDoc->m_meal[m];

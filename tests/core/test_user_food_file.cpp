@@ -1,6 +1,7 @@
 // The personal food file: the line rules, line ends, the fixed count, changes seen at the next lookup, bad
 // input.
 #include "core/Food.h"
+#include "core/Meal.h"
 #include "core/UserFoodFile.h"
 #include "core/UserFoodLine.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -214,6 +216,37 @@ TEST_F(UserFoodFileTest, CountIsFixedAtOpenWhileChangesToLinesAreSeen)
     ASSERT_TRUE(theUserFoodFile.Open(path));
     EXPECT_EQ(theUserFoodFile.GetCount(), 1);
     EXPECT_EQ(CFood::GetFoodName(1962), FOOD_DELETED_TEXT);
+}
+
+TEST_F(UserFoodFileTest, ABatchOfLookupsReadsOneStateOfTheFileAndTheNextLookupSeesChanges)
+{
+    const std::string path = Write("\"Apple (1)\",100,50\n\"Pear (1)\",150,80\n");
+    ASSERT_TRUE(theUserFoodFile.Open(path));
+    Write("\"Lemon (1)\",100,20\n\"Pear (1)\",150,80\n");
+    {
+        const CUserFoodBatch batch;
+        // A change made before the batch is seen at its first lookup.
+        EXPECT_EQ(CFood::GetFoodName(1961), "1961;Lemon (1)");
+        Write("\"Lemon (1)\",100,20\n\"Peach(1)\",150,90\n");
+        {
+            const CUserFoodBatch inner(theUserFoodFile);
+            EXPECT_EQ(CFood::GetFoodName(1962), "1962;Pear (1)");
+        }
+        // Within the batch the lookups keep to the state it first read, so one total never mixes two files.
+        EXPECT_EQ(CFood::GetServingNutrients(1962).m_lAmount[nutEnergy], 80);
+        EXPECT_EQ(theUserFoodFile.GetLine(1), "\"Pear (1)\",150,80");
+    }
+    EXPECT_EQ(CFood::GetFoodName(1962), "1962;Peach(1)");
+    EXPECT_EQ(CFood::GetServingNutrients(1962).m_lAmount[nutEnergy], 90);
+
+    // The totals of meals and of the day see what was saved before them.
+    CDayMeals meals;
+    meals[0].Add(std::make_unique<CFood>(1961, 1.0f));
+    meals[2].Add(std::make_unique<CFood>(1962, 2.0f));
+    Write("\"Lemon (1)\",100,30\n\"Peach(1)\",150,95\n");
+    EXPECT_EQ(GetDayTotal(meals).m_lAmount[nutEnergy], 30 + 2 * 95);
+    fs::remove(path);
+    EXPECT_EQ(meals[2].GetTotal().m_lAmount, (Amounts{200, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(UserFoodFileTest, ChangesAreSeenInAQuietFileWhateverTheWayTheyAreSaved)
