@@ -8,14 +8,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -120,8 +122,15 @@ bool CMainFrame::OnAppCommand(unsigned id)
         m_pDocManager->OnFileOpen();
         return true;
     case ID_FILE_PRINT_SETUP: {
-        QPageSetupDialog dialog(&VytPrinter(), this);
+        // The print dialog is the one that chooses the printer (its Properties give paper and orientation);
+        // here it only sets up, so it offers no page range and its button says OK rather than Print. Printing
+        // to a PDF file stays on offer, so a machine without printers still has one.
+        QPrintDialog dialog(&VytPrinter(), this);
         dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
         dialog.exec();
         return true;
     }
