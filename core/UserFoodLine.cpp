@@ -282,6 +282,8 @@ std::string CutToLength(std::string_view utf8, std::size_t nMaxChars)
 
 std::string ExtractName(std::string_view line)
 {
+    // Lines come without their line end, so a name without a closing quote ends with the line's last
+    // character: a line-end character inside a name would break the food lists' items.
     const std::string_view rest = line.substr(FirstCharLength(line));
     return std::string(rest.substr(0, rest.find('"')));
 }

@@ -126,9 +126,8 @@ TEST(FoodTable, ReferenceRowsExactlyAsListed)
 TEST(FoodTable, QuotedNamesStandAtTheirNumbers)
 {
     const std::pair<std::uint16_t, const char*> names[] = {
-        {0, "0;100% Natural cereal (1 oz)"},
-        {75, "75;Cheddar cheese (1 cu in)"},
-        {359, "359;Bagels, plain (1 bagel)"},
+        {0, "0;100% Natural cereal (1 oz)"}, {5, "5;Cheerios cereal (1 oz)"},
+        {75, "75;Cheddar cheese (1 cu in)"}, {359, "359;Bagels, plain (1 bagel)"},
         {940, "940;Chili powder (1 tsp)"},
     };
     for (const auto& [nFood, text] : names) {
