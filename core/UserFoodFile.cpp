@@ -52,11 +52,14 @@ long long Nanoseconds(const std::timespec& t)
     return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// Whether a change made right after the read could leave the file's stamp as it was.
+// Whether a change made right after the read could leave the file's stamp as it was. A modification time
+// well ahead of the clock (a file from a machine whose clock ran ahead) is as safe as an old one: a save now
+// gives an earlier time, so the stamp changes.
 bool IsRacy(const std::timespec& modified, const std::timespec& readTime)
 {
     const long long window = modified.tv_nsec == 0 ? RACY_NANOSECONDS_COARSE : RACY_NANOSECONDS_FINE;
-    return Nanoseconds(readTime) - Nanoseconds(modified) < window;
+    const long long age = Nanoseconds(readTime) - Nanoseconds(modified);
+    return age > -window && age < window;
 }
 
 } // namespace

@@ -271,6 +271,52 @@ TEST_F(UserFoodFileTest, ChangesAreSeenInAQuietFileWhateverTheWayTheyAreSaved)
     EXPECT_EQ(theUserFoodFile.GetName(0), "Mango (1)");
 }
 
+// Bytes this process has read from files so far.
+long long BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+TEST_F(UserFoodFileTest, AnUnchangedFileIsNotReadAgainWhateverItsModificationTime)
+{
+    std::string lines;
+    for (int k = 0; k < 20000; ++k) {
+        lines += "\"Food " + std::to_string(k) + " (1 cup)\",100,50,3,4,5,6,7,8\n";
+    }
+    const std::string path = Write(lines);
+    const long long nFileSize = static_cast<long long>(lines.size());
+    const struct
+    {
+        const char* what;
+        std::chrono::hours shift;
+    } cases[] = {
+        {"written an hour ago", std::chrono::hours(-1)},
+        // A clock that ran ahead where the file was written: a later save still changes the stamp.
+        {"dated an hour ahead", std::chrono::hours(1)},
+    };
+    const auto written = fs::last_write_time(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::last_write_time(path, written + c.shift);
+        ASSERT_TRUE(theUserFoodFile.Open(path));
+        const long long nBefore = BytesReadSoFar();
+        ASSERT_NE(nBefore, -1);
+        for (std::uint16_t k = 0; k < 200; ++k) {
+            ASSERT_EQ(CFood::GetFoodName(static_cast<std::uint16_t>(FIRST_USER_FOOD + k)),
+                      std::to_string(FIRST_USER_FOOD + k) + ";Food " + std::to_string(k) + " (1 cup)");
+        }
+        EXPECT_LT(BytesReadSoFar() - nBefore, nFileSize) << "the file was read again";
+    }
+}
+
 TEST_F(UserFoodFileTest, MissingOrUnusableFilesLeaveItClosed)
 {
     const fs::path fifo = m_dir / "fifo.txt";
