@@ -22,17 +22,21 @@ float CVytView::ReadServings(const QString& text)
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) {
         ++p;
     }
-    // std::from_chars reads the number whatever the locale, but takes no plus sign.
-    bool bPlus = false;
-    if (p < end && *p == '+') {
-        bPlus = true;
+    // std::from_chars reads the number whatever the locale, but takes no plus sign, and it also reads "inf"
+    // and "nan", which are letters here: a number starts with a digit or a point after its sign.
+    bool bNegative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        bNegative = *p == '-';
         ++p;
     }
     double value = 0.0;
-    if (bPlus && p < end && *p == '-') {
-        value = 0.0; // "+-1" is no number
-    } else if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc()) {
-        value = 0.0;
+    if (p < end && ((*p >= '0' && *p <= '9') || *p == '.')) {
+        if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc()) {
+            value = 0.0;
+        }
+    }
+    if (bNegative) {
+        value = -value;
     }
     float fServings = static_cast<float>(value);
     if (!(fServings > 0.0f)) {

@@ -76,8 +76,9 @@ TEST_F(ViewMeal, ServingsInputs)
         {"250", 100.0f, "100"},  {"12345", 100.0f, "100"},                           // "1234"
         {"1e2", 100.0f, "100"},  {" 2", 2.0f, "2"},        {"abc", 1.0f, "1"},       {"", 1.0f, "1"},
         {"-3", 1.0f, "1"},       {"0.1", 0.1f, "0.1"},     {"+1.5", 1.5f, "1.5"},    {".5", 0.5f, "0.5"},
-        {"99.9", 99.9f, "99.9"}, {"2x", 2.0f, "2"},        {"1,5", 1.0f, "1"}, // the decimal point is a point
-                                                                               // whatever the locale
+        {"99.9", 99.9f, "99.9"}, {"2x", 2.0f, "2"},        {"+-1", 1.0f, "1"},       {"-.5", 1.0f, "1"},
+        {"1e-9", 0.1f, "0.1"},   {"inf", 1.0f, "1"},       {"-INF", 1.0f, "1"},      {"nan", 1.0f, "1"},
+        {"1,5", 1.0f, "1"}, // the decimal point is a point whatever the locale; "inf" and "nan" are letters
     };
     Open();
     Eat(5, 0); // fried eggs, 1 serving
