@@ -140,6 +140,8 @@ void CVytView::OnScreenColor()
             QColorDialog::setCustomColor(i, Qt::white);
         }
         QColorDialog dialog(Qt::black, this);
+        // A desktop's own colour chooser would ignore the custom colours above.
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
         dialog.setWindowTitle(tr("Color"));
         if (dialog.exec() == QDialog::Accepted) {
             chosen = dialog.selectedColor();

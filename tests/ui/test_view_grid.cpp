@@ -232,7 +232,7 @@ TEST_F(ViewGrid, ColourDialogOffersWhiteCustomColours)
             }
             return;
         }
-        bDialog = true;
+        bDialog = dialog->testOption(QColorDialog::DontUseNativeDialog);
         bWhite = QColorDialog::customCount() == 16;
         for (int i = 0; i < QColorDialog::customCount(); ++i) {
             bWhite = bWhite && QColorDialog::customColor(i) == QColor(Qt::white);
