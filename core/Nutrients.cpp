@@ -19,6 +19,42 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b)
 
 std::int16_t g_nFatWarning = 0;
 
+constexpr std::int32_t INT32_MAX_VALUE = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t INT32_MIN_VALUE = std::numeric_limits<std::int32_t>::min();
+
+// factor x amount truncated toward zero, from the exact product. A float is m x 2^e with a 24-bit whole m,
+// so m x amount (below 2^55) is an exact 64-bit integer and the power of two is a shift; a double product
+// would round once the amount passes 2^29 and could truncate to the whole number above. Products beyond
+// 32 bits saturate (a damaged servings value); a factor that is not a number gives 0.
+std::int32_t ScaleTruncated(float factor, std::int32_t amount)
+{
+    if (std::isnan(factor) || amount == 0 || factor == 0.0f)
+        return 0;
+    const bool bNegative = (factor < 0.0f) != (amount < 0);
+    if (std::isinf(factor))
+        return bNegative ? INT32_MIN_VALUE : INT32_MAX_VALUE;
+    int exponent = 0;
+    const float fraction = std::frexp(std::fabs(factor), &exponent);            // 0.5 <= fraction < 1
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24)); // exact: 24 bits
+    const int shift = exponent - 24;
+    const std::uint64_t magnitude = amount < 0
+                                        ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(amount))
+                                        : static_cast<std::uint64_t>(amount);
+    std::uint64_t product = mantissa * magnitude;
+    constexpr std::uint64_t LIMIT = std::uint64_t{1} << 31;
+    if (shift >= 0) {
+        if (shift >= 32 || product > (LIMIT >> shift))
+            return bNegative ? INT32_MIN_VALUE : INT32_MAX_VALUE;
+        product <<= shift;
+    } else {
+        product = -shift >= 64 ? 0 : product >> -shift;
+    }
+    if (bNegative)
+        return product >= LIMIT ? INT32_MIN_VALUE
+                                : static_cast<std::int32_t>(-static_cast<std::int64_t>(product));
+    return product >= LIMIT ? INT32_MAX_VALUE : static_cast<std::int32_t>(product);
+}
+
 } // namespace
 
 CNutrients& CNutrients::operator+=(const CNutrients& other)
@@ -48,21 +84,8 @@ CNutrients CNutrients::operator/(std::uint16_t count) const
 
 CNutrients& CNutrients::operator*=(float factor)
 {
-    for (int i = 0; i < NUTRIENT_COUNT; ++i) {
-        // A double holds the product of a float (24-bit mantissa) and a 32-bit integer exactly, so the
-        // truncation sees the true product, never a rounded one.
-        const double product = std::trunc(static_cast<double>(factor) * static_cast<double>(m_lAmount[i]));
-        // Out-of-range or NaN products (a damaged servings value) saturate instead of invoking undefined
-        // behaviour in the conversion.
-        if (std::isnan(product))
-            m_lAmount[i] = 0;
-        else if (product >= 2147483647.0)
-            m_lAmount[i] = std::numeric_limits<std::int32_t>::max();
-        else if (product <= -2147483648.0)
-            m_lAmount[i] = std::numeric_limits<std::int32_t>::min();
-        else
-            m_lAmount[i] = static_cast<std::int32_t>(product);
-    }
+    for (int i = 0; i < NUTRIENT_COUNT; ++i)
+        m_lAmount[i] = ScaleTruncated(factor, m_lAmount[i]);
     return *this;
 }
 
