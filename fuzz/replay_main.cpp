@@ -1,5 +1,5 @@
-// Replays every file of a corpus folder through a fuzz target, so the corpus runs as an ordinary test with the
-// ordinary compiler. Exits non-zero when the folder is missing or holds no file.
+// Replays every file of a corpus folder through a fuzz target, so the corpus runs as an ordinary test with
+// the ordinary compiler. Exits non-zero when the folder is missing or holds no file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
