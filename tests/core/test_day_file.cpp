@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,6 +62,50 @@ FileErrorKind ErrorKind(const std::function<void()>& action)
     }
     ADD_FAILURE() << "no error";
     return FileErrorKind::OtherOpening;
+}
+
+// The user and group "nobody", under which the permission tests run when the tests run as the superuser.
+constexpr uid_t NOBODY = 65534;
+
+// The kind of the CFileError the action throws as a small number, or NO_ERROR_CODE when it throws none; a
+// form that survives an exit status.
+constexpr int NO_ERROR_CODE = 9;
+int KindCode(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const CFileError& e) {
+        return static_cast<int>(e.Kind());
+    }
+    return NO_ERROR_CODE;
+}
+
+// Permissions do not bind the superuser, so as the superuser the action runs in a child process that has
+// become "nobody", and its result (0..254) comes back as the exit status; -1 when the child failed. As
+// anyone else the action runs in place.
+int AsUnprivileged(const std::function<int()>& action)
+{
+    if (::geteuid() != 0)
+        return action();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+            ::_exit(255);
+        ::_exit(action());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// As the superuser, gives the paths to "nobody", so that only their modes keep that user out.
+void GiveToUnprivileged(const std::vector<fs::path>& paths)
+{
+    if (::geteuid() != 0)
+        return;
+    for (const fs::path& path : paths)
+        ASSERT_EQ(::chown(path.c_str(), NOBODY, NOBODY), 0) << path;
 }
 
 class DayFileTest : public testing::Test
@@ -205,13 +251,16 @@ TEST_F(DayFileTest, ReadErrorsMapToTheirKinds)
 
 TEST_F(DayFileTest, UnreadableFileIsAccessDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const fs::path locked = m_dir / "locked.qdy";
     WriteBytes(locked, Bytes(12, 0));
+    GiveToUnprivileged({m_dir, locked});
     fs::permissions(locked, fs::perms::none);
-    EXPECT_EQ(ErrorKind([&] { ReadDayFile(locked.string()); }), FileErrorKind::AccessDeniedReading);
-    EXPECT_FALSE(ReadDayFileIfPresent(locked.string()).has_value());
+    // The kind of the read's error, and whether the lenient read found a day (it must not).
+    const int result = AsUnprivileged([&] {
+        const int kind = KindCode([&] { ReadDayFile(locked.string()); });
+        return kind * 2 + (ReadDayFileIfPresent(locked.string()).has_value() ? 1 : 0);
+    });
+    EXPECT_EQ(result, static_cast<int>(FileErrorKind::AccessDeniedReading) * 2);
 }
 
 // Every failed save leaves the folder exactly as it was: the previous file with its bytes, nothing new.
@@ -282,24 +331,26 @@ TEST_F(DayFileTest, DiskFullPartWayKeepsThePreviousFile)
 
 TEST_F(DayFileTest, ReadOnlyTargetOrFolderIsAccessDeniedWriting)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const Bytes oldBytes = ReadBytes(EXAMPLE45);
     const fs::path readOnlyFile = m_dir / "readonly.qdy";
     WriteBytes(readOnlyFile, oldBytes);
-    fs::permissions(readOnlyFile, fs::perms::owner_read);
     const fs::path lockedDir = m_dir / "locked";
     fs::create_directory(lockedDir);
     WriteBytes(lockedDir / "day.qdy", oldBytes);
+    GiveToUnprivileged({m_dir, readOnlyFile, lockedDir, lockedDir / "day.qdy"});
+    fs::permissions(readOnlyFile, fs::perms::owner_read);
     fs::permissions(lockedDir, fs::perms::owner_read | fs::perms::owner_exec);
 
-    for (const fs::path& target : {readOnlyFile, lockedDir / "day.qdy"}) {
+    const std::vector<fs::path> targets = {readOnlyFile, lockedDir / "day.qdy"};
+    for (const fs::path& target : targets) {
         SCOPED_TRACE(target.string());
-        EXPECT_EQ(ErrorKind([&] { WriteDayFile(target.string(), SomeDay(3)); }),
-                  FileErrorKind::AccessDeniedWriting);
+        const int kind =
+            AsUnprivileged([&] { return KindCode([&] { WriteDayFile(target.string(), SomeDay(3)); }); });
+        EXPECT_EQ(kind, static_cast<int>(FileErrorKind::AccessDeniedWriting));
         EXPECT_EQ(ReadBytes(target), oldBytes);
     }
     EXPECT_EQ(Names(lockedDir), std::vector<std::string>{"day.qdy"});
+    EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"locked", "readonly.qdy"}));
 }
 
 TEST_F(DayFileTest, SaveKeepsTheModeOfTheFileItReplaces)
