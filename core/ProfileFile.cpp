@@ -203,6 +203,27 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+// The process's file mode creation mask, read without changing it where the system tells it.
+mode_t CurrentUmask()
+{
+    std::string status;
+    if (ReadFileText("/proc/self/status", status) == ReadResult::Ok) {
+        const auto at = status.find("\nUmask:");
+        if (at != std::string::npos) {
+            unsigned mask = 0;
+            const char* first = status.c_str() + at + 8;
+            while (*first == ' ' || *first == '\t')
+                ++first;
+            const auto [end, ec] = std::from_chars(first, status.c_str() + status.size(), mask, 8);
+            if (ec == std::errc() && end != first)
+                return static_cast<mode_t>(mask & 0777);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 // Writes the new text beside the target, flushes it to disk and renames it over the target, so that
 // the file is either the old one or the new one, never a half-written mix.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view text)
@@ -222,7 +243,9 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view text)
             return false;
     }
 
-    mode_t mode = 0644;
+    // A new file gets what any file the program creates gets, 0666 less the umask; a replaced one keeps its
+    // mode.
+    mode_t mode = 0666 & ~CurrentUmask();
     struct stat st
     {
     };

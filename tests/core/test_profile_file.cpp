@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -279,6 +280,20 @@ TEST_F(ProfileFileTest, WriteKeepsTheFileModeAndALinkInPlace)
     EXPECT_EQ(Get(Path("real.ini")), "[S]\nK=2\n");
     EXPECT_EQ(fs::status(Path("real.ini")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+
+    // A new file is made as any new file is, 0666 less the umask.
+    for (const mode_t mask : {mode_t{077}, mode_t{022}}) {
+        const mode_t saved = ::umask(mask);
+        const fs::path fresh = Path("fresh" + std::to_string(mask) + ".ini");
+        const bool bWritten = CProfileFile(fresh).WriteProfileInt("S", "K", 1);
+        ::umask(saved);
+        ASSERT_TRUE(bWritten);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << "umask " << mask;
+    }
 }
 
 TEST_F(ProfileFileTest, UnreadableFileGivesDefaults)
