@@ -7,6 +7,7 @@
 #include "view/VytView.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -54,6 +55,25 @@ protected:
 private:
     QPointer<CDocManager> m_pManager;
 };
+
+const char* const DAY_FILTER = "Quorvanta (*.qdy)";
+const char* const ALL_FILES_LABEL = "All Files (*.*)";
+const char* const ALL_FILES_FILTER = "All Files (*)";
+
+// The day-file filters of File Open and Save As. "All Files (*.*)" has always meant every file, but as a
+// pattern here "*.*" would hide names without a dot and turn a chosen "KVX1.qdy" into "KVX1.*"; so the
+// filter matches "*" and only its label says "*.*". The dialog is Qt's own, whose filter box can be labelled;
+// this comes first, before the dialog's other settings.
+void SetDayFileFilters(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({QLatin1String(DAY_FILTER), QLatin1String(ALL_FILES_FILTER)});
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        const int index = box->findText(QLatin1String(ALL_FILES_FILTER));
+        if (index >= 0)
+            box->setItemText(index, QLatin1String(ALL_FILES_LABEL));
+    }
+}
 
 } // namespace
 
@@ -200,10 +220,10 @@ QString CDocManager::ChooseOpenPath()
     if (m_askOpenPath)
         return m_askOpenPath(QString());
     QFileDialog dialog(m_pDialogParent, QStringLiteral("File Open"));
+    SetDayFileFilters(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setNameFilters({QStringLiteral("Quorvanta (*.qdy)"), QStringLiteral("All Files (*.*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -214,9 +234,9 @@ QString CDocManager::ChooseSavePath(const QString& proposed)
     if (m_askSavePath)
         return m_askSavePath(proposed);
     QFileDialog dialog(m_pDialogParent, QStringLiteral("File Save As"));
+    SetDayFileFilters(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Quorvanta (*.qdy)"), QStringLiteral("All Files (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("qdy"));
     const QFileInfo info(proposed);
     dialog.setDirectory(info.isAbsolute() ? info.absolutePath() : QDir::currentPath());

@@ -6,9 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -42,6 +45,44 @@ protected:
     }
 
     static QString Title(const CVytDoc* pDoc) { return QString::fromStdString(pDoc->GetTitle()); }
+
+    // The file dialog's filter box: the one whose first item is the day-file filter.
+    static QComboBox* FilterBox(const QFileDialog* dialog)
+    {
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            if (box->itemText(0) == QLatin1String("Quorvanta (*.qdy)"))
+                return box;
+        return nullptr;
+    }
+
+    // The texts the filter box offers, as the user reads them.
+    static QStringList FilterLabels(const QFileDialog* dialog)
+    {
+        QStringList labels;
+        if (QComboBox* box = FilterBox(dialog))
+            for (int i = 0; i < box->count(); ++i)
+                labels << box->itemText(i);
+        return labels;
+    }
+
+    // The names the dialog lists in dir, once it has read the folder (or after a few seconds).
+    static QStringList ListedNames(const QFileDialog* dialog, const QString& dir, int nExpected)
+    {
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        if (!model)
+            return {};
+        QStringList names;
+        QDeadlineTimer deadline(5000);
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const QModelIndex root = model->index(dir);
+            names.clear();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                names << model->index(row, 0, root).data().toString();
+        } while (names.size() < nExpected && !deadline.hasExpired());
+        names.sort();
+        return names;
+    }
 };
 
 TEST_F(DocManagerTest, NewDaysAreNumberedAndProposeTheirName)
@@ -83,7 +124,7 @@ TEST_F(DocManagerTest, FileDialogsAreTitledFilteredAndPropose)
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        seen = {dialog->windowTitle(), dialog->nameFilters(),   dialog->fileMode(),
+        seen = {dialog->windowTitle(), FilterLabels(dialog),    dialog->fileMode(),
                 dialog->acceptMode(),  dialog->defaultSuffix(), dialog->selectedFiles().value(0)};
         dialog->reject();
     };
@@ -105,6 +146,59 @@ TEST_F(DocManagerTest, FileDialogsAreTitledFilteredAndPropose)
     EXPECT_EQ(seen.suffix, "qdy");
     EXPECT_EQ(QFileInfo(seen.selected).fileName(), "KVX1.qdy");
     EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocManagerTest, AllFilesListsEveryFileAndKeepsTheProposedName)
+{
+    Manager().SetOpenPathChooser({});
+    Manager().SetSavePathChooser({});
+    const QString dir = m_dir.path();
+    WriteBytes(TempPath("monday.qdy"), EMPTY_DAY);
+    WriteBytes(TempPath("notes"), "no dot in this name");
+    WriteBytes(TempPath("menu.txt"), "text");
+
+    // The user picks the second filter, as from the filter box.
+    auto pickAllFiles = [](QFileDialog* dialog) {
+        QComboBox* box = FilterBox(dialog);
+        if (!box)
+            return;
+        box->setCurrentIndex(1);
+        emit box->activated(1);
+        emit box->textActivated(box->itemText(1));
+    };
+
+    QStringList dayFiles, allFiles;
+    QString label;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setDirectory(dir);
+        dayFiles = ListedNames(dialog, dir, 1);
+        pickAllFiles(dialog);
+        allFiles = ListedNames(dialog, dir, 3);
+        label = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_FILE_OPEN));
+    EXPECT_EQ(dayFiles, QStringList({"monday.qdy"}));
+    EXPECT_EQ(allFiles, QStringList({"menu.txt", "monday.qdy", "notes"}));
+    EXPECT_EQ(label, "All Files (*.*)");
+
+    // Save As keeps the proposed name when the filter changes.
+    CVytDoc* pDoc = NewModifiedDay();
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        pickAllFiles(dialog);
+        selected = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    EXPECT_FALSE(Manager().OnFileSaveAs(pDoc));
+    EXPECT_EQ(QFileInfo(selected).fileName(), "KVX1.qdy");
     EXPECT_TRUE(m_messages.empty());
 }
 
