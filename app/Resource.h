@@ -2,7 +2,8 @@
 
 // Command ids. The program's own start at 32768; the file, window and help commands keep the numbers
 // that day files' users know from the menus' status prompts and help pages.
-enum CommandId : unsigned {
+enum CommandId : unsigned
+{
     ID_TOOLS_DESIRABLE_WEIGHT = 32768,
     ID_OPTIONS_SEARCH_MODE = 32772,
     ID_OPTIONS_GROUPS_MODE = 32773,
