@@ -62,13 +62,13 @@ public:
     // True from start-up until the splash window is made over the first drawn main window.
     bool IsSplashPending() const { return m_bSplashPending; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // The whole number stored under section and key of the settings file, or nDefault when it is missing.
     static int GetProfileInt(const std::string& section, const std::string& key, int nDefault);
     // Stores nValue as decimal text; a value that cannot be stored is lost without a message.
     static void WriteProfileInt(const std::string& section, const std::string& key, int nValue);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnOpenRequested(const QString& path);

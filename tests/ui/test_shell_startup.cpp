@@ -138,4 +138,23 @@ TEST_F(ShellStartup, APathOpensThatDayWithoutSplash)
     EXPECT_TRUE(m_messages[0].contains("Cannot find this file."));
 }
 
+TEST_F(ShellStartup, TheApplicationKeepsWholeNumbersInTheSettingsFile)
+{
+    const QString ini = m_dir.filePath(QStringLiteral("VYT.INI"));
+    EXPECT_EQ(CVytApp::GetProfileInt("Fat Warning", "Percent", 30), 30);
+    EXPECT_FALSE(QFile::exists(ini)) << "reading creates nothing";
+
+    CVytApp::WriteProfileInt("Fat Warning", "Percent", 45);
+    CVytApp::WriteProfileInt("Color", "View LW", -1);
+    EXPECT_EQ(CVytApp::GetProfileInt("fat warning", "PERCENT", 30), 45);
+    EXPECT_EQ(CVytApp::GetProfileInt("Color", "View LW", 0), -1);
+    EXPECT_EQ(CVytApp::GetProfileInt("Color", "View HW", 7), 7);
+
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("[Fat Warning]") && text.contains("Percent=45")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Color]") && text.contains("View LW=-1")) << text.toStdString();
+}
+
 } // namespace
