@@ -43,25 +43,34 @@ long long NowNs()
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// Quits the event loop once the watched window has received its first paint.
+// Notes the time once the watched window's first paint has been drawn, and quits the event loop.
 class CFirstPaint : public QObject
 {
 public:
     explicit CFirstPaint(QWidget* window) { window->installEventFilter(this); }
+
+    // Monotonic nanoseconds at the end of the first paint, or 0 before it.
+    long long PaintedNs() const { return m_paintedNs; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !m_bSeen) {
             m_bSeen = true;
-            // The paint event is being delivered now; the loop ends once it has been drawn.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The paint event is being delivered now; the time is taken once the whole window has been drawn
+            // and flushed. Whatever the program queued behind that paint (its splash window) and the closing
+            // of its windows on quit are no part of the start-up to the first paint.
+            QTimer::singleShot(0, qApp, [this] {
+                m_paintedNs = NowNs();
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
 
 private:
     bool m_bSeen = false;
+    long long m_paintedNs = 0;
 };
 
 // The child: starts the program (or a bare window), waits for the first paint, prints the elapsed time since
@@ -94,9 +103,10 @@ int RunChild(const std::string& mode, long long spawnNs, int argc, char** argv)
             return 2;
         window = vyt->MainFrame();
     }
+    // Installed after the program's own filters, so it sees the paint first and its timer runs first.
     CFirstPaint watch(window);
     app.exec();
-    std::printf("%lld\n", NowNs() - spawnNs);
+    std::printf("%lld\n", watch.PaintedNs() - spawnNs);
     std::fflush(stdout);
     _exit(0);
 }
