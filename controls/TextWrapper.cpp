@@ -10,14 +10,20 @@ constexpr QRect UNBOUNDED(0, 0, 1 << 20, 1 << 20);
 
 } // namespace
 
-CTextWrapper::CTextWrapper(const QFont& font) : m_fm(font)
+CTextWrapper::CTextWrapper(const QFont& font) : m_fm(font), m_fmF(font)
 {
-    const QFontMetricsF fm(font);
-    for (int c = 0; c < 256; ++c)
-        m_advance[static_cast<size_t>(c)] = fm.horizontalAdvance(QChar(c));
+    m_advance.fill(-1);
     // Measured once as Qt draws explicit lines, so the heights match the drawing whatever the font's leading.
     m_nFirstLine = m_fm.boundingRect(UNBOUNDED, TOP_LEFT, QStringLiteral("x")).height();
     m_nLineStep = m_fm.boundingRect(UNBOUNDED, TOP_LEFT, QStringLiteral("x\nx")).height() - m_nFirstLine;
+}
+
+qreal CTextWrapper::Advance(char16_t c) const
+{
+    qreal& advance = m_advance[c];
+    if (advance < 0)
+        advance = m_fmF.horizontalAdvance(QChar(c));
+    return advance;
 }
 
 int CTextWrapper::LinesHeight(int nLines) const
@@ -57,7 +63,7 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
     bool bLineHasText = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const qreal advance = m_advance[c];
+        const qreal advance = Advance(c);
         if (c == u' ') {
             // Blanks may hang past the edge; a line breaks only when a letter would not fit, and never before
             // its first letter.
@@ -71,7 +77,7 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
         if (lineWidth + advance > width && lastSpace >= 0) {
             result.strDrawn[lastSpace] = QLatin1Char('\n');
             ++nLines;
-            lineWidth -= widthAtSpace + m_advance[u' '];
+            lineWidth -= widthAtSpace + Advance(u' ');
             lastSpace = -1;
         }
         lineWidth += advance;

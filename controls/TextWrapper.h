@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 #include <array>
 
@@ -32,8 +33,13 @@ public:
     int LinesHeight(int nLines) const;
 
 private:
+    // The advance of Latin-1 character c, measured the first time it is asked for: loading a glyph's metrics
+    // is what costs, and a list's texts use few of the 224 printable characters.
+    qreal Advance(char16_t c) const;
+
     QFontMetrics m_fm;
-    std::array<qreal, 256> m_advance{}; // advance of each Latin-1 character
+    QFontMetricsF m_fmF;
+    mutable std::array<qreal, 256> m_advance; // advance of each Latin-1 character; negative until measured
     int m_nFirstLine = 0;
     int m_nLineStep = 0;
 };
