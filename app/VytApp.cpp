@@ -111,20 +111,16 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     m_pMainFrame->ShowMaximizedOnScreen();
 
     // The splash window goes over the main window once that has been drawn, as a shown and updated window
-    // is; it goes by itself at the first key or click, or once idle after its display time.
-    if (!m_pMainFrame->isMinimized() && commandLine.ShowsSplash()) {
-        m_bSplashPending = true;
+    // is; it goes by itself at the first key or click, or once idle after its display time. The open socket
+    // and the shell registration follow it: they touch the file system and need not hold up the first paint.
+    m_bSplashPending = !m_pMainFrame->isMinimized() && commandLine.ShowsSplash();
+    m_dwSplashTime = MillisecondsNow();
+    if (m_pMainFrame->isMinimized()) {
+        StartShellServices(); // no paint comes until the window is restored
+    } else {
+        m_bFirstPaintPending = true;
         m_pMainFrame->installEventFilter(this);
     }
-    m_dwSplashTime = MillisecondsNow();
-
-    // The shell's open command: a second start hands its day over this socket. Without it (another copy of
-    // the program already listens, or no private folder) this copy simply opens its own days.
-    m_pServer = new CInstanceServer(this);
-    connect(m_pServer, &CInstanceServer::OpenRequested, this, &CVytApp::OnOpenRequested);
-    m_pServer->Listen();
-    // Failures here cost the file manager's association only; start-up goes on regardless.
-    RegisterShellTypes();
 
     switch (commandLine.action) {
     case StartAction::NewDay:
@@ -141,15 +137,31 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     return true;
 }
 
+void CVytApp::StartShellServices()
+{
+    if (m_pServer)
+        return;
+    // The shell's open command: a second start hands its day over this socket. Without it (another copy of
+    // the program already listens, or no private folder) this copy simply opens its own days.
+    m_pServer = new CInstanceServer(this);
+    connect(m_pServer, &CInstanceServer::OpenRequested, this, &CVytApp::OnOpenRequested);
+    m_pServer->Listen();
+    // Failures here cost the file manager's association only; start-up goes on regardless.
+    RegisterShellTypes();
+}
+
 bool CVytApp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_bSplashPending && watched == m_pMainFrame.get() && event->type() == QEvent::Paint) {
+    if (m_bFirstPaintPending && watched == m_pMainFrame.get() && event->type() == QEvent::Paint) {
+        m_bFirstPaintPending = false;
+        const bool bSplash = m_bSplashPending;
         m_bSplashPending = false;
         m_pMainFrame->removeEventFilter(this);
         // After this paint has been drawn, not in the middle of it.
-        QTimer::singleShot(0, this, [this] {
-            if (m_pMainFrame && !m_pMainFrame->isMinimized())
+        QTimer::singleShot(0, this, [this, bSplash] {
+            if (bSplash && m_pMainFrame && !m_pMainFrame->isMinimized())
                 m_splash.Create(m_pMainFrame.get());
+            StartShellServices();
         });
     }
     return QObject::eventFilter(watched, event);

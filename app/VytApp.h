@@ -50,9 +50,10 @@ public:
     // The one application object while the program runs, or null.
     static CVytApp* Instance() { return s_pInstance; }
 
-    // Start-up in the program's order: dialog colours, recent files, the maximized main window, the splash
-    // window (only for an empty command line), drops, the open socket and shell registration, then the day
-    // the command line asks for. False when the main window cannot be made.
+    // Start-up in the program's order: dialog colours, recent files, the maximized main window, drops, then
+    // the day the command line asks for; once the main window has been drawn, the splash window (only for an
+    // empty command line), the open socket and shell registration. False when the main window cannot be
+    // made.
     bool InitInstance(const CCommandLine& commandLine);
 
     // The main window, or null before InitInstance.
@@ -72,12 +73,15 @@ protected:
 
 private:
     void OnOpenRequested(const QString& path);
+    // Listens for a second start's open requests and registers the day file type with the desktop; once.
+    void StartShellServices();
 
     static CVytApp* s_pInstance;
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CSplashDialog m_splash;
     bool m_bSplashPending = false;
+    bool m_bFirstPaintPending = false;    // the main window has not been drawn yet
     CInstanceServer* m_pServer = nullptr; // child of this
     std::uint32_t m_dwSplashTime = 0;     // milliseconds since the program's clock started
     int m_nPreviewPages = 0;

@@ -89,6 +89,9 @@ TEST_F(ShellStartup, EmptyCommandLineGivesANewDayAndTheSplash)
     ASSERT_NE(app.Splash(), nullptr) << "the splash goes over the main window once that is drawn";
     EXPECT_TRUE(app.Splash()->isVisible());
     EXPECT_TRUE(m_messages.isEmpty());
+    // The desktop learns the day file type once the window is up.
+    EXPECT_TRUE(QFile::exists(
+        m_dir.filePath(QStringLiteral("XDG_DATA_HOME/applications/quorvanta-gravidel.desktop"))));
 }
 
 TEST_F(ShellStartup, WaitForOpenGivesNoDayAndNoSplash)
