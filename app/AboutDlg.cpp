@@ -4,7 +4,6 @@
 #include "core/StringTable.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -259,6 +258,8 @@ QString CAboutBox::DiskValue() const
 
 void ShowAboutBox(QWidget* parent)
 {
-    CAboutBox box(QuerySystemFacts(QDir::currentPath().toStdString()), parent);
+    // "." rather than the folder's name: a name that is no valid text, or a folder removed meanwhile, still
+    // has its disk.
+    CAboutBox box(QuerySystemFacts("."), parent);
     box.exec();
 }

@@ -1,10 +1,15 @@
 #include "app/AboutDlg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +98,41 @@ TEST(AboutBox, ShowAboutBoxAsksThisMachine)
     });
     ShowAboutBox(nullptr);
     EXPECT_TRUE(seen);
+}
+
+// The disk line of the About box shown over the current folder.
+QString DiskLineShown()
+{
+    QString disk;
+    QTimer::singleShot(0, [&disk] {
+        if (auto* box = qobject_cast<CAboutBox*>(QApplication::activeModalWidget())) {
+            disk = box->DiskValue();
+            box->reject();
+        }
+    });
+    ShowAboutBox(nullptr);
+    return disk;
+}
+
+TEST(AboutBox, DiskSpaceOfAnyCurrentFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray base = QFile::encodeName(dir.path());
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    // A folder name that is no valid text, and a folder removed while the program works in it.
+    for (const char* name : {"day\xff\xfe", "gone"}) {
+        SCOPED_TRACE(name);
+        const QByteArray path = base + '/' + name;
+        ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+        ASSERT_EQ(::chdir(path.constData()), 0);
+        const bool bRemoved = QByteArray(name) != "gone" || ::rmdir(path.constData()) == 0;
+        const QString disk = DiskLineShown();
+        ASSERT_EQ(::chdir(previous), 0);
+        EXPECT_TRUE(bRemoved);
+        EXPECT_TRUE(disk.endsWith(" KB Free")) << disk.toStdString();
+    }
 }
 
 // The framed icon, pixel by pixel, in the About box where it sits on the white dialog background.
