@@ -39,6 +39,9 @@ std::unique_ptr<QPrinter>& PrinterSlot()
     return printer;
 }
 
+// Milliseconds after start-up by which the open socket and the registration start, drawn window or not.
+constexpr int SHELL_SERVICES_LATEST_MS = 1000;
+
 std::uint32_t MillisecondsNow()
 {
     using namespace std::chrono;
@@ -120,6 +123,9 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     } else {
         m_bFirstPaintPending = true;
         m_pMainFrame->installEventFilter(this);
+        // A window that is not drawn soon (covered, or on another desktop) must not keep a second start from
+        // handing its day over, nor the file type from being registered.
+        QTimer::singleShot(SHELL_SERVICES_LATEST_MS, this, [this] { StartShellServices(); });
     }
 
     switch (commandLine.action) {

@@ -125,6 +125,22 @@ TEST_F(ShellStartup, ASecondStartHandsItsDayToTheRunningProgram)
     EXPECT_EQ(app.MainFrame()->DocManager().Documents()[0]->GetTitle(), "tuesday.qdy");
 }
 
+TEST_F(ShellStartup, TheOpenSocketListensEvenIfTheWindowIsNeverDrawn)
+{
+    m_app = std::make_unique<CVytApp>();
+    ASSERT_TRUE(m_app->InitInstance(ParseCommandLine({"-e"})));
+    // Hidden before its first paint, as a window that nobody can see is never drawn.
+    m_app->MainFrame()->hide();
+    const QDeadlineTimer deadline(5000);
+    QString socket;
+    while (!deadline.hasExpired() && (socket = CInstanceServer::DefaultSocketPath(false)).isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!deadline.hasExpired() && !QFile::exists(socket))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(!socket.isEmpty() && QFile::exists(socket)) << socket.toStdString();
+    EXPECT_EQ(m_app->Splash(), nullptr);
+}
+
 TEST_F(ShellStartup, APathOpensThatDayWithoutSplash)
 {
     const QString path = m_dir.filePath(QStringLiteral("monday.qdy"));
