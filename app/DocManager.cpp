@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/ShellRegistration.h"
+#include "app/SvgIcon.h"
 #include "core/ProfileFile.h"
 #include "core/VytDoc.h"
 #include "view/VytView.h"
@@ -196,7 +197,7 @@ CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
     auto* frame = new CChildFrame(this);
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     InitDesktopResources();
-    frame->setWindowIcon(QIcon(QLatin1String(DAY_ICON_RESOURCE)));
+    frame->setWindowIcon(SvgIcon(QLatin1String(DAY_ICON_RESOURCE)));
     // The frame names the window once it knows whether it is maximized (see CMainFrame::UpdateTitle).
     connect(frame, &QMdiSubWindow::windowStateChanged, this, &CDocManager::FrameStateChanged);
     QWidget* view = m_viewFactory(pDoc, frame);

@@ -5,6 +5,7 @@
 #include "app/MessageBox.h"
 #include "app/Resource.h"
 #include "app/ShellRegistration.h"
+#include "app/SvgIcon.h"
 #include "core/VytDoc.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitShellResources();
     InitDesktopResources();
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowIcon(QIcon(QLatin1String(PROGRAM_ICON_RESOURCE)));
+    setWindowIcon(SvgIcon(QLatin1String(PROGRAM_ICON_RESOURCE)));
     m_strTitle = QStringLiteral("Quorvanta Gravidel");
     setWindowTitle(m_strTitle);
     setAcceptDrops(true);

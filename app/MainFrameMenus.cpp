@@ -3,6 +3,7 @@
 #include "app/HelpWindow.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
+#include "app/SvgIcon.h"
 #include "core/VytDoc.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ QAction* CMainFrame::AddAction(unsigned id, const QString& text, const QString& 
     if (shortcut)
         action->setShortcut(QKeySequence(QLatin1String(shortcut)));
     if (icon) {
-        action->setIcon(QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(icon))));
+        action->setIcon(SvgIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(icon))));
         // The pictures belong to the toolbar; the menus list plain text.
         action->setIconVisibleInMenu(false);
     }
