@@ -16,6 +16,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,8 +56,32 @@ protected:
             m_pManager->OnFrameClose(this);
     }
 
+    void changeEvent(QEvent* event) override
+    {
+        QMdiSubWindow::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || m_bHadNormalSize ||
+            (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            return;
+        // A window opened maximized has never had a size of its own, and Qt would restore it to a bare
+        // caption bar. The first time it shows normal it gets three quarters of the area, stepped below the
+        // windows made before it, as new document windows usually are.
+        m_bHadNormalSize = true;
+        QMdiArea* area = mdiArea();
+        if (!area)
+            return;
+        const QSize room = area->viewport()->size();
+        const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
+        const QSize size = room * 3 / 4;
+        const int steps =
+            std::max(1, std::min(room.width() - size.width(), room.height() - size.height()) / step + 1);
+        const int offset =
+            static_cast<int>(area->subWindowList(QMdiArea::CreationOrder).indexOf(this)) % steps * step;
+        setGeometry(QRect(QPoint(offset, offset), size));
+    }
+
 private:
     QPointer<CDocManager> m_pManager;
+    bool m_bHadNormalSize = false;
 };
 
 const char* const DAY_FILTER = "Quorvanta (*.qdy)";

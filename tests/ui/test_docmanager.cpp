@@ -326,6 +326,32 @@ TEST_F(DocManagerTest, TheDayWindowsOwnCloseButtonAsksToo)
     EXPECT_FALSE(m_pFrame->IsDayMenu());
 }
 
+TEST_F(DocManagerTest, ADayWindowLeavingMaximizedShowsItsView)
+{
+    // A day window opens maximized; brought back to its normal size (its restore button, or another day
+    // maximized in front of it) it is a window to work in, not a bare caption bar.
+    m_pFrame->show();
+    CVytDoc* pFirst = Manager().OnFileNew();
+    Settle();
+    const QSize area = m_pFrame->MdiArea()->viewport()->size();
+    QMdiSubWindow* first = Manager().FrameOf(pFirst);
+    ASSERT_TRUE(first->isMaximized());
+    first->showNormal();
+    Settle();
+    CVytDoc* pSecond = Manager().OnFileNew();
+    Settle();
+    QMdiSubWindow* second = Manager().FrameOf(pSecond);
+    second->showNormal();
+    Settle();
+    for (QMdiSubWindow* frame : {first, second}) {
+        EXPECT_FALSE(frame->isMaximized() || frame->isMinimized());
+        EXPECT_GE(frame->width(), area.width() / 2);
+        EXPECT_GE(frame->height(), area.height() / 2);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(frame->geometry()));
+    }
+    EXPECT_NE(first->pos(), second->pos()) << "each new window steps below the one before";
+}
+
 TEST_F(DocManagerTest, ClosingTheMainWindowAsksForEveryModifiedDay)
 {
     m_pFrame->show();
