@@ -16,12 +16,14 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,17 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
     return result;
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 != 0)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
 void RunStartup(benchmark::State& state, const std::string& mode)
 {
     QTemporaryDir home;
@@ -195,7 +208,7 @@ void RunStartup(benchmark::State& state, const std::string& mode)
 }
 
 // The program and the bare window started in turn, so that both meet the same load on a shared machine; the
-// counters give the ratio of their summed start-up times and the program's peak memory.
+// counters give the ratio of their summed and of their median start-up times, and the peak memory of each.
 void RunRatio(benchmark::State& state, const std::string& mode)
 {
     QTemporaryDir home;
@@ -203,9 +216,10 @@ void RunRatio(benchmark::State& state, const std::string& mode)
     QFile::setPermissions(home.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     SpawnChild(mode, home.path());
-    double program = 0;
-    double bare = 0;
+    std::vector<double> program;
+    std::vector<double> bare;
     long peak = 0;
+    long barePeak = 0;
     for (auto _ : state) {
         const CChildResult a = SpawnChild("bare", home.path());
         const CChildResult b = SpawnChild(mode, home.path());
@@ -213,13 +227,20 @@ void RunRatio(benchmark::State& state, const std::string& mode)
             state.SkipWithError("a child did not start and paint");
             break;
         }
-        bare += a.seconds;
-        program += b.seconds;
+        bare.push_back(a.seconds);
+        program.push_back(b.seconds);
         peak = std::max(peak, b.peakKiB);
+        barePeak = std::max(barePeak, a.peakKiB);
         state.SetIterationTime(b.seconds);
     }
-    state.counters["ratio_to_bare"] = bare > 0 ? program / bare : 0;
+    const double bareSum = std::accumulate(bare.begin(), bare.end(), 0.0);
+    const double bareMedian = Median(bare);
+    state.counters["ratio_to_bare"] =
+        bareSum > 0 ? std::accumulate(program.begin(), program.end(), 0.0) / bareSum : 0;
+    // Less swayed by the odd start that another process on the machine held up.
+    state.counters["median_ratio_to_bare"] = bareMedian > 0 ? Median(program) / bareMedian : 0;
     state.counters["peak_rss_KiB"] = static_cast<double>(peak);
+    state.counters["bare_peak_rss_KiB"] = static_cast<double>(barePeak);
 }
 
 void BM_StartupRatioNewDay(benchmark::State& state)
