@@ -1,6 +1,7 @@
 #include "view/VytView.h"
 
 #include "app/AboutDlg.h"
+#include "app/HelpWindow.h"
 #include "app/Resource.h"
 #include "controls/BitmapButton.h"
 #include "controls/FatWarningBitmap.h"
@@ -258,6 +259,31 @@ void CVytView::CreateControls()
         m_panelRda[r]->SetFloodType(FloodType::LeftToRight);
         m_panelRda[r]->SetFloodColor(COLORREF_BLUE);
         m_panelRda[r]->SetForeColor(COLORREF_BLACK);
+    }
+
+    // F1 and the help pointer explain the part of the day they are asked about; the bare view keeps the
+    // day window's own topic.
+    const auto setTopic = [](std::initializer_list<QWidget*> widgets, const char* anchor) {
+        const QString topic =
+            QStringLiteral("%1#%2").arg(QLatin1String(HELP_INDEX_TOPIC), QLatin1String(anchor));
+        for (QWidget* widget : widgets) {
+            if (widget != nullptr) {
+                widget->setProperty(HELP_TOPIC_PROPERTY, topic);
+            }
+        }
+    };
+    setTopic({m_cbMeal, m_lbMeal, m_btnDelete}, "meals");
+    setTopic({m_editAmount, m_btnAmountOk}, "servings");
+    setTopic({m_cbGroup, m_lbFood, m_editSearch, m_btnSearch, m_btnEat}, "choosing-foods");
+    setTopic({m_btnFatWarning, m_btnFatOk}, "fat-buttons");
+    setTopic({m_panelBack, m_frameColumn[0], m_frameColumn[1], m_frameColumn[2], m_frameColumn[3],
+              m_frameColumn[5]},
+             "grid");
+    setTopic({m_frameColumn[4]}, "rda");
+    for (int r = 0; r < GRID_ROW_COUNT; ++r) {
+        setTopic({m_panelName[r], m_panelCell[r][0], m_panelCell[r][1], m_panelCell[r][2], m_panelUnit[r]},
+                 "grid");
+        setTopic({m_panelRda[r]}, "rda");
     }
 
     connect(m_cbMeal, &QComboBox::activated, this, [this] { OnMealChange(); });

@@ -244,6 +244,46 @@ TEST_F(ShellRouting, F1ExplainsTheDayWindowTheDialogAndTheHighlightedCommand)
     EXPECT_FALSE(file->isVisible());
 }
 
+TEST_F(ShellRouting, HelpInADayWindowExplainsThePartAskedAbout)
+{
+    // F1 in a field or list of a day, or the help pointer clicked on the grid, opens the section on that
+    // part of the day window; the window's bare background keeps the day window's own topic.
+    MakeFrame(false);
+    m_pFrame->show();
+    Manager().OnFileNew();
+    QApplication::setActiveWindow(m_pFrame.get());
+    ASSERT_TRUE(WaitActive(m_pFrame.get()));
+    QWidget* view = Manager().ActiveView();
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char* control;
+        const char* topic;
+    } cases[] = {
+        {"IDC_MEAL", "index.html#meals"},
+        {"IDC_MEALLIST", "index.html#meals"},
+        {"IDC_AMOUNT", "index.html#servings"},
+        {"IDC_AMOUNTOK", "index.html#servings"},
+        {"IDC_FOODLIST", "index.html#choosing-foods"},
+        {"IDC_GROUP", "index.html#choosing-foods"},
+        {"IDC_EAT", "index.html#choosing-foods"},
+        {"IDC_FATWARNING", "index.html#fat-buttons"},
+        {"cell1.2", "index.html#grid"},
+        {"rda3", "index.html#rda"},
+        {"column4", "index.html#rda"},
+    };
+    for (const auto& [control, topic] : cases) {
+        auto* widget = view->findChild<QWidget*>(QLatin1String(control));
+        ASSERT_NE(widget, nullptr) << control;
+        EXPECT_EQ(HelpTopicForWidget(widget), topic) << control;
+    }
+    auto* amount = view->findChild<QWidget*>(QStringLiteral("IDC_AMOUNT"));
+    amount->setFocus();
+    ASSERT_TRUE(m_pFrame->RouteCommand(ID_HELP));
+    EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#servings");
+    EXPECT_EQ(HelpTopicForWidget(view), "index.html#day-window");
+}
+
 TEST_F(ShellRouting, ContextHelpExplainsTheClickedButton)
 {
     m_pFrame->show();
