@@ -132,7 +132,7 @@ QString AbbreviatePath(const QString& path, int nMaxChars)
 void CRecentFileList::Load()
 {
     m_files.clear();
-    CProfileFile& profile = AppProfile();
+    const CProfileSnapshot profile = AppProfile().Snapshot();
     for (int i = 1; i <= MAX_FILES; ++i) {
         const std::string key = "File" + std::to_string(i);
         const QString path = FromLocal(profile.GetProfileString(RECENT_SECTION, key, ""));

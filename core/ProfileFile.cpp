@@ -281,36 +281,53 @@ bool HasLineBreak(std::string_view text)
 
 CProfileFile::CProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
 
-std::optional<std::string> CProfileFile::ReadAll() const
+CProfileSnapshot CProfileFile::Snapshot() const
 {
     std::string text;
     if (ReadFileText(m_path, text) != ReadResult::Ok)
-        return std::nullopt;
-    return text;
+        return CProfileSnapshot();
+    return CProfileSnapshot(std::move(text));
 }
 
 std::optional<std::string> CProfileFile::GetProfileString(std::string_view section,
                                                           std::string_view key) const
 {
-    const auto text = ReadAll();
-    if (!text)
-        return std::nullopt;
-    const std::vector<CLine> lines = SplitLines(*text);
-    const CLocation loc = Locate(*text, lines, Trim(section), Trim(key));
-    if (!loc.keyLine)
-        return std::nullopt;
-    const auto entry = ParseEntry(Content(*text, lines[*loc.keyLine]));
-    return std::string(entry->value);
+    return Snapshot().GetProfileString(section, key);
 }
 
 std::string CProfileFile::GetProfileString(std::string_view section, std::string_view key,
                                            std::string_view defaultValue) const
 {
+    return Snapshot().GetProfileString(section, key, defaultValue);
+}
+
+int CProfileFile::GetProfileInt(std::string_view section, std::string_view key, int nDefault) const
+{
+    return Snapshot().GetProfileInt(section, key, nDefault);
+}
+
+std::optional<std::string> CProfileSnapshot::GetProfileString(std::string_view section,
+                                                              std::string_view key) const
+{
+    if (!m_text)
+        return std::nullopt;
+    const std::string& text = *m_text;
+    const std::vector<CLine> lines = SplitLines(text);
+    const CLocation loc = Locate(text, lines, Trim(section), Trim(key));
+    if (!loc.keyLine)
+        return std::nullopt;
+    const auto entry = ParseEntry(Content(text, lines[*loc.keyLine]));
+    return std::string(entry->value);
+}
+
+std::string CProfileSnapshot::GetProfileString(std::string_view section, std::string_view key,
+                                               std::string_view defaultValue) const
+{
     auto value = GetProfileString(section, key);
     return value ? std::move(*value) : std::string(defaultValue);
 }
 
-int CProfileFile::GetProfileInt(std::string_view section, std::string_view key, int nDefault) const
+int CProfileSnapshot::GetProfileInt(std::string_view section, std::string_view key, int nDefault) const
 {
     const auto value = GetProfileString(section, key);
     if (!value)

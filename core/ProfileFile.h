@@ -5,6 +5,29 @@
 #include <string>
 #include <string_view>
 
+// The settings file's text as it stood at one reading: any number of keys read from it cost no further read.
+// Keep one only for the keys wanted at one moment; a value written afterwards is seen by the next snapshot.
+class CProfileSnapshot
+{
+public:
+    // An empty snapshot, as of a missing file: every key reads as missing.
+    CProfileSnapshot() = default;
+
+    // As CProfileFile::GetProfileInt, from this text.
+    int GetProfileInt(std::string_view section, std::string_view key, int nDefault) const;
+    // As CProfileFile::GetProfileString, from this text.
+    std::optional<std::string> GetProfileString(std::string_view section, std::string_view key) const;
+    // The stored text, or defaultValue when it is missing.
+    std::string GetProfileString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const;
+
+private:
+    friend class CProfileFile;
+    explicit CProfileSnapshot(std::optional<std::string> text) : m_text(std::move(text)) {}
+
+    std::optional<std::string> m_text; // nullopt when the file was missing or unreadable
+};
+
 // A settings file of "[Section]" lines followed by "key=value" lines. Section and key names match whatever
 // their ASCII letter case; blanks around names and values do not count. Every read reads the file afresh.
 // A write changes only the line it must, keeps every other byte of the file (comments, blank lines, unknown
@@ -40,11 +63,13 @@ public:
     // afterwards, false if the file could not be written.
     bool DeleteProfileKey(std::string_view section, std::string_view key);
 
+    // Reads the file once, for several keys wanted together; a missing or unreadable file gives an empty one.
+    CProfileSnapshot Snapshot() const;
+
     // $XDG_CONFIG_HOME/VYT.INI, or ~/.config/VYT.INI when that variable is unset, empty or relative.
     static std::filesystem::path DefaultPath();
 
 private:
-    std::optional<std::string> ReadAll() const;
     bool Store(std::string_view section, std::string_view key, std::optional<std::string_view> value);
 
     std::filesystem::path m_path;

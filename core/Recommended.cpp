@@ -189,7 +189,8 @@ CNutrients CalcRecommended(std::int16_t age, std::int16_t weight, std::int16_t a
 
 CNutrients LoadRecommended()
 {
-    const CProfileFile& profile = AppProfile();
+    // One reading of the file for all five keys.
+    const CProfileSnapshot profile = AppProfile().Snapshot();
     const auto age = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Age", 30));
     const auto weight = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Weight", 130));
     const auto activity = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Activity", 5));

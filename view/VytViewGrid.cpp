@@ -108,8 +108,9 @@ void CVytView::UpdateRdaColumn()
 
 std::uint32_t CVytView::StoredBackgroundColor()
 {
-    const auto low = static_cast<std::uint16_t>(AppProfile().GetProfileInt("Color", "View LW", -1));
-    const auto high = static_cast<std::uint16_t>(AppProfile().GetProfileInt("Color", "View HW", -1));
+    const CProfileSnapshot profile = AppProfile().Snapshot();
+    const auto low = static_cast<std::uint16_t>(profile.GetProfileInt("Color", "View LW", -1));
+    const auto high = static_cast<std::uint16_t>(profile.GetProfileInt("Color", "View HW", -1));
     return static_cast<std::uint32_t>(high) << 16 | low;
 }
 

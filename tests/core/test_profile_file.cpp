@@ -102,6 +102,25 @@ TEST_F(ProfileFileTest, OnlyTheFirstSectionAndKeyOfANameCount)
     EXPECT_EQ(Get(Path()), "[A]\nk=7\nk=2\n[a]\nk=3\nj=4\n");
 }
 
+TEST_F(ProfileFileTest, SnapshotReadsEveryKeyFromOneReadingAndTheNextOneSeesAWrite)
+{
+    Put(Path(), "[Caloric Need]\nAge=31\nWeight=140\nName= Ann \n");
+    CProfileFile profile(Path());
+    const CProfileSnapshot before = profile.Snapshot();
+    ASSERT_TRUE(profile.WriteProfileInt("Caloric Need", "Age", 32));
+    fs::remove(Path());
+    // The snapshot keeps the text it read, with the same rules as the file's own reads.
+    EXPECT_EQ(before.GetProfileInt("caloric need", " Age ", 0), 31);
+    EXPECT_EQ(before.GetProfileInt("Caloric Need", "Weight", 0), 140);
+    EXPECT_EQ(before.GetProfileString("Caloric Need", "Name", "-"), "Ann");
+    EXPECT_EQ(before.GetProfileInt("Caloric Need", "Pregnant", 5), 5);
+
+    ASSERT_TRUE(profile.WriteProfileInt("Caloric Need", "Age", 33));
+    EXPECT_EQ(profile.Snapshot().GetProfileInt("Caloric Need", "Age", 0), 33);
+    EXPECT_EQ(profile.Snapshot().GetProfileInt("Caloric Need", "Weight", 0), 0) << "the file was made anew";
+    EXPECT_EQ(CProfileFile(Path("none.ini")).Snapshot().GetProfileString("S", "K"), std::nullopt);
+}
+
 TEST_F(ProfileFileTest, WritesKeepEveryOtherByteOfTheFile)
 {
     const std::string original = "; written by hand\r\n"
