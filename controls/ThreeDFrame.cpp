@@ -5,51 +5,13 @@
 
 namespace {
 
-const QColor DEFAULT_FORE(0, 0, 0);
-
 // Distance of the caption from the frame's corner, and the gap left in the line on either side of it.
 constexpr int CAPTION_INDENT = 8;
 constexpr int CAPTION_GAP = 2;
 
 } // namespace
 
-CThreeDFrame::CThreeDFrame(QWidget* parent, const QString& caption)
-    : QWidget(parent), m_strCaption(caption), m_foreColor(DEFAULT_FORE), m_backColor(threed::FACE_COLOR)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(caption);
-}
-
-void CThreeDFrame::SetCaption(const QString& caption)
-{
-    m_strCaption = caption;
-    setAccessibleName(caption);
-    update();
-}
-
-void CThreeDFrame::SetAlignment(PanelAlignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-void CThreeDFrame::SetForeColor(const QColor& color)
-{
-    m_foreColor = color.isValid() ? color : DEFAULT_FORE;
-    update();
-}
-
-void CThreeDFrame::SetBackColor(const QColor& color)
-{
-    m_backColor = color.isValid() ? color : threed::FACE_COLOR;
-    update();
-}
-
-void CThreeDFrame::SetFont3D(Font3D style)
-{
-    m_font3D = style;
-    update();
-}
+CThreeDFrame::CThreeDFrame(QWidget* parent, const QString& caption) : CThreeDControl(parent, caption) {}
 
 QRect CThreeDFrame::CaptionRect() const
 {

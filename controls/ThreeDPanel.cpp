@@ -5,7 +5,6 @@
 
 namespace {
 
-const QColor DEFAULT_FORE(0, 0, 0);
 const QColor DEFAULT_FLOOD(0, 0, 0xFF);
 
 // Room between the inner edge and the caption.
@@ -14,39 +13,8 @@ constexpr int TEXT_MARGIN = 3;
 } // namespace
 
 CThreeDPanel::CThreeDPanel(QWidget* parent, const QString& caption)
-    : QWidget(parent), m_strCaption(caption), m_foreColor(DEFAULT_FORE), m_backColor(threed::FACE_COLOR),
-      m_floodColor(DEFAULT_FLOOD)
+    : CThreeDControl(parent, caption), m_floodColor(DEFAULT_FLOOD)
 {
-    // Every pixel is painted below, so Qt need not clear the background first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(caption);
-}
-
-void CThreeDPanel::SetCaption(const QString& caption)
-{
-    if (caption == m_strCaption)
-        return;
-    m_strCaption = caption;
-    setAccessibleName(caption);
-    update();
-}
-
-void CThreeDPanel::SetAlignment(PanelAlignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-void CThreeDPanel::SetForeColor(const QColor& color)
-{
-    m_foreColor = color.isValid() ? color : DEFAULT_FORE;
-    update();
-}
-
-void CThreeDPanel::SetBackColor(const QColor& color)
-{
-    m_backColor = color.isValid() ? color : threed::FACE_COLOR;
-    update();
 }
 
 void CThreeDPanel::SetBevelWidth(int nPixels)
@@ -64,12 +32,6 @@ void CThreeDPanel::SetBevelOuter(BevelStyle style)
 void CThreeDPanel::SetOutline(bool bOutline)
 {
     m_bOutline = bOutline;
-    update();
-}
-
-void CThreeDPanel::SetFont3D(Font3D style)
-{
-    m_font3D = style;
     update();
 }
 
