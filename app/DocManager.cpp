@@ -143,14 +143,16 @@ void CRecentFileList::Load()
 
 void CRecentFileList::Save() const
 {
-    CProfileFile& profile = AppProfile();
+    // One replacement of the settings file for the whole list.
+    std::vector<CProfileChange> changes;
     for (int i = 0; i < MAX_FILES; ++i) {
-        const std::string key = "File" + std::to_string(i + 1);
+        std::string key = "File" + std::to_string(i + 1);
         if (i < Count())
-            profile.WriteProfileString(RECENT_SECTION, key, ToLocal(m_files[i]));
+            changes.push_back({std::move(key), ToLocal(m_files[i])});
         else
-            profile.DeleteProfileKey(RECENT_SECTION, key);
+            changes.push_back({std::move(key), std::nullopt});
     }
+    AppProfile().WriteProfileKeys(RECENT_SECTION, changes);
 }
 
 void CRecentFileList::Add(const QString& path)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,25 @@ void BM_WriteProfileInt(benchmark::State& state)
         benchmark::DoNotOptimize(profile.WriteProfileInt("Fat Warning", "Percent", ++value % 100));
 }
 BENCHMARK(BM_WriteProfileInt)->Unit(benchmark::kMicrosecond);
+
+// The recent-file list as it is saved after every open and save: four keys, one replacement of the file.
+void BM_WriteProfileKeys(benchmark::State& state)
+{
+    CTempSettings settings;
+    CProfileFile profile(settings.Path());
+    std::vector<CProfileChange> changes;
+    for (int i = 1; i <= 4; ++i)
+        changes.push_back({"File" + std::to_string(i), std::string()});
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            changes[i].value =
+                "/home/ann/days/day" + std::to_string((value + static_cast<int>(i)) % 100) + ".qdy";
+        benchmark::DoNotOptimize(profile.WriteProfileKeys("Recent File List", changes));
+    }
+}
+BENCHMARK(BM_WriteProfileKeys)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadRecommended(benchmark::State& state)
 {

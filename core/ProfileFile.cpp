@@ -277,6 +277,66 @@ bool HasLineBreak(std::string_view text)
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// Whether a change would break the file's line structure (see WriteProfileString); section and key are
+// trimmed already.
+bool Refused(std::string_view section, std::string_view key, std::optional<std::string_view> value)
+{
+    return section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
+           section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
+           key.front() == '[' || key.front() == ';' ||
+           (value && (HasLineBreak(*value) || Trim(*value).size() != value->size()));
+}
+
+// Makes one accepted change to the file's text; false when the text stays as it was.
+bool Edit(std::string& text, std::string_view section, std::string_view key,
+          std::optional<std::string_view> value)
+{
+    const std::vector<CLine> lines = SplitLines(text);
+    const CLocation loc = Locate(text, lines, section, key);
+
+    if (!value) {
+        if (!loc.keyLine)
+            return false;
+        // Every line of the key goes, or a repeat of it would come to light in its place. Erase from the
+        // back so that the offsets of the lines before stay valid.
+        for (auto it = loc.laterKeyLines.rbegin(); it != loc.laterKeyLines.rend(); ++it)
+            text.erase(lines[*it].begin, lines[*it].end - lines[*it].begin);
+        const CLine& line = lines[*loc.keyLine];
+        text.erase(line.begin, line.end - line.begin);
+        return true;
+    }
+
+    // New lines follow the file's own line ends.
+    const auto firstNl = text.find('\n');
+    const std::string eol =
+        (firstNl != std::string::npos && firstNl > 0 && text[firstNl - 1] == '\r') ? "\r\n" : "\n";
+
+    if (loc.keyLine) {
+        const CLine& line = lines[*loc.keyLine];
+        const auto entry = ParseEntry(Content(text, line));
+        const std::size_t contentStart = line.contentEnd - Content(text, line).size();
+        const std::size_t valueStart = contentStart + entry->valueOffset;
+        if (text.compare(valueStart, line.contentEnd - valueStart, *value) == 0)
+            return false;
+        text.replace(valueStart, line.contentEnd - valueStart, *value);
+    } else if (loc.sectionLine) {
+        const CLine& after = lines[loc.lastEntryLine];
+        std::string insert;
+        if (after.contentEnd == after.end)
+            insert += eol; // the last line of the file had no line end
+        insert.append(key).append("=").append(*value).append(eol);
+        text.insert(after.end, insert);
+    } else {
+        if (!text.empty() && text.back() != '\n')
+            text += eol;
+        if (!lines.empty() && !Trim(Content(text, lines.back())).empty())
+            text += eol;
+        text.append("[").append(section).append("]").append(eol);
+        text.append(key).append("=").append(*value).append(eol);
+    }
+    return true;
+}
+
 } // namespace
 
 CProfileFile::CProfileFile(std::filesystem::path path) : m_path(std::move(path)) {}
@@ -358,8 +418,6 @@ bool CProfileFile::WriteProfileInt(std::string_view section, std::string_view ke
 
 bool CProfileFile::WriteProfileString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (HasLineBreak(value) || Trim(value).size() != value.size())
-        return false;
     return Store(section, key, value);
 }
 
@@ -373,61 +431,34 @@ bool CProfileFile::Store(std::string_view section, std::string_view key,
 {
     section = Trim(section);
     key = Trim(key);
-    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
-        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        key.front() == '[' || key.front() == ';')
+    if (Refused(section, key, value))
         return false;
 
     std::string text;
-    const ReadResult read = ReadFileText(m_path, text);
     // A file that exists but cannot be read must not be replaced by one that lacks its contents.
-    if (read == ReadResult::Failed)
+    if (ReadFileText(m_path, text) == ReadResult::Failed)
         return false;
+    return !Edit(text, section, key, value) || ReplaceFile(m_path, text);
+}
 
-    const std::vector<CLine> lines = SplitLines(text);
-    const CLocation loc = Locate(text, lines, section, key);
-
-    if (!value) {
-        if (!loc.keyLine)
-            return true;
-        // Every line of the key goes, or a repeat of it would come to light in its place. Erase from the
-        // back so that the offsets of the lines before stay valid.
-        for (auto it = loc.laterKeyLines.rbegin(); it != loc.laterKeyLines.rend(); ++it)
-            text.erase(lines[*it].begin, lines[*it].end - lines[*it].begin);
-        const CLine& line = lines[*loc.keyLine];
-        text.erase(line.begin, line.end - line.begin);
-        return ReplaceFile(m_path, text);
+bool CProfileFile::WriteProfileKeys(std::string_view section, const std::vector<CProfileChange>& changes)
+{
+    section = Trim(section);
+    std::string text;
+    if (ReadFileText(m_path, text) == ReadResult::Failed)
+        return false;
+    bool bAllAccepted = true;
+    bool bChanged = false;
+    for (const CProfileChange& change : changes) {
+        const std::string_view key = Trim(change.key);
+        const auto value = change.value ? std::optional<std::string_view>(*change.value) : std::nullopt;
+        if (Refused(section, key, value)) {
+            bAllAccepted = false;
+            continue;
+        }
+        bChanged = Edit(text, section, key, value) || bChanged;
     }
-
-    // New lines follow the file's own line ends.
-    const auto firstNl = text.find('\n');
-    const std::string eol =
-        (firstNl != std::string::npos && firstNl > 0 && text[firstNl - 1] == '\r') ? "\r\n" : "\n";
-
-    if (loc.keyLine) {
-        const CLine& line = lines[*loc.keyLine];
-        const auto entry = ParseEntry(Content(text, line));
-        const std::size_t contentStart = line.contentEnd - Content(text, line).size();
-        const std::size_t valueStart = contentStart + entry->valueOffset;
-        if (text.compare(valueStart, line.contentEnd - valueStart, *value) == 0)
-            return true;
-        text.replace(valueStart, line.contentEnd - valueStart, *value);
-    } else if (loc.sectionLine) {
-        const CLine& after = lines[loc.lastEntryLine];
-        std::string insert;
-        if (after.contentEnd == after.end)
-            insert += eol; // the last line of the file had no line end
-        insert.append(key).append("=").append(*value).append(eol);
-        text.insert(after.end, insert);
-    } else {
-        if (!text.empty() && text.back() != '\n')
-            text += eol;
-        if (!lines.empty() && !Trim(Content(text, lines.back())).empty())
-            text += eol;
-        text.append("[").append(section).append("]").append(eol);
-        text.append(key).append("=").append(*value).append(eol);
-    }
-    return ReplaceFile(m_path, text);
+    return (!bChanged || ReplaceFile(m_path, text)) && bAllAccepted;
 }
 
 std::filesystem::path CProfileFile::DefaultPath()

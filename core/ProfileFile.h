@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The settings file's text as it stood at one reading: any number of keys read from it cost no further read.
 // Keep one only for the keys wanted at one moment; a value written afterwards is seen by the next snapshot.
@@ -26,6 +27,13 @@ private:
     explicit CProfileSnapshot(std::optional<std::string> text) : m_text(std::move(text)) {}
 
     std::optional<std::string> m_text; // nullopt when the file was missing or unreadable
+};
+
+// One key of a WriteProfileKeys call: the text to store, or nullopt to remove the key.
+struct CProfileChange
+{
+    std::string key;
+    std::optional<std::string> value;
 };
 
 // A settings file of "[Section]" lines followed by "key=value" lines. Section and key names match whatever
@@ -62,6 +70,11 @@ public:
     // Removes the key's line, and any repeat of it in the same section; true when the key is absent
     // afterwards, false if the file could not be written.
     bool DeleteProfileKey(std::string_view section, std::string_view key);
+
+    // Stores or removes several keys of one section as WriteProfileString and DeleteProfileKey do, with one
+    // reading and at most one replacement of the file. A change those would refuse is left out and the
+    // others still made; false if any was left out or the file could not be written.
+    bool WriteProfileKeys(std::string_view section, const std::vector<CProfileChange>& changes);
 
     // Reads the file once, for several keys wanted together; a missing or unreadable file gives an empty one.
     CProfileSnapshot Snapshot() const;

@@ -151,8 +151,9 @@ void CVytView::OnScreenColor()
     if (chosen && chosen->isValid()) {
         const std::uint32_t value = ColorRefFromColor(*chosen).value;
         // Stored as two signed 16-bit halves, high first.
-        AppProfile().WriteProfileInt("Color", "View HW", static_cast<std::int16_t>(value >> 16));
-        AppProfile().WriteProfileInt("Color", "View LW", static_cast<std::int16_t>(value & 0xFFFFu));
+        AppProfile().WriteProfileKeys(
+            "Color", {{"View HW", std::to_string(static_cast<std::int16_t>(value >> 16))},
+                      {"View LW", std::to_string(static_cast<std::int16_t>(value & 0xFFFFu))}});
         update();
     }
     m_bRefreshPending = true;

@@ -265,6 +265,31 @@ TEST_F(ProfileFileTest, DeleteRemovesOnlyTheKeyLine)
     EXPECT_FALSE(fs::exists(Path("absent.ini")));
 }
 
+TEST_F(ProfileFileTest, SeveralKeysWrittenTogetherEndAsSeparateWritesWould)
+{
+    Put(Path(),
+        "[Recent File List]\r\nFile1=/a.qdy\r\nFile2=/b.qdy\r\nFile3=/c.qdy\r\n[Color]\r\nView LW=5\r\n");
+    CProfileFile profile(Path());
+    EXPECT_TRUE(profile.WriteProfileKeys(
+        " recent file list ",
+        {{"File1", "/new.qdy"}, {"File2", "/b.qdy"}, {"File3", std::nullopt}, {"File4", std::nullopt}}));
+    EXPECT_EQ(Get(Path()),
+              "[Recent File List]\r\nFile1=/new.qdy\r\nFile2=/b.qdy\r\n[Color]\r\nView LW=5\r\n");
+
+    // A refused change is left out, the others are still made, and the call says so.
+    EXPECT_FALSE(
+        profile.WriteProfileKeys("Color", {{"View HW", "1\n[Evil]"}, {"View LW", "-1"}, {"View HW", "7"}}));
+    EXPECT_EQ(profile.GetProfileInt("Color", "View LW", 0), -1);
+    EXPECT_EQ(profile.GetProfileInt("Color", "View HW", 0), 7);
+    EXPECT_EQ(profile.GetProfileInt("Evil", "x", 3), 3);
+    EXPECT_EQ(CountEntries(m_dir), 1) << "no temporary file is left";
+
+    // A new section and file are made as by single writes.
+    CProfileFile fresh(Path("sub/new.ini"));
+    EXPECT_TRUE(fresh.WriteProfileKeys("S", {{"A", "1"}, {"B", "2"}}));
+    EXPECT_EQ(Get(Path("sub/new.ini")), "[S]\nA=1\nB=2\n");
+}
+
 TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAndNoTemporary)
 {
     // A folder that cannot be made, because a regular file stands where it should be.
