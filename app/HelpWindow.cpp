@@ -17,12 +17,12 @@
 
 #include <utility>
 
-namespace {
-
 QString IndexAnchor(const char* anchor)
 {
     return QStringLiteral("%1#%2").arg(QLatin1String(HELP_INDEX_TOPIC), QLatin1String(anchor));
 }
+
+namespace {
 
 // Dialogs are recognised by their captions, which are fixed texts of the program.
 const std::pair<const char*, const char*> DIALOG_TOPICS[] = {

@@ -13,6 +13,8 @@ inline constexpr char HELP_TOPIC_PROPERTY[] = "helpTopic";
 inline constexpr char HELP_INDEX_TOPIC[] = "index.html";
 inline constexpr char HELP_USING_TOPIC[] = "usinghelp.html";
 
+// The topic of a section of the index page: "index.html#" and anchor.
+QString IndexAnchor(const char* anchor);
 // The topic that explains command id ("index.html#file-new"); the index for a command without its own.
 QString HelpTopicForCommand(unsigned id);
 // The topic for a widget: the nearest help-topic property up its parents, else a topic chosen by the kind of

@@ -157,8 +157,7 @@ void CMainFrame::CreateActions()
 QMenu* CMainFrame::NewMenu(const QString& title, const char* helpAnchor)
 {
     auto* menu = new QMenu(title, this);
-    menu->setProperty(HELP_TOPIC_PROPERTY, QStringLiteral("%1#%2").arg(QLatin1String(HELP_INDEX_TOPIC),
-                                                                       QLatin1String(helpAnchor)));
+    menu->setProperty(HELP_TOPIC_PROPERTY, IndexAnchor(helpAnchor));
     // Enabled states are asked for just before a menu opens, as the commands' owners see them then.
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     return menu;

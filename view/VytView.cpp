@@ -264,8 +264,7 @@ void CVytView::CreateControls()
     // F1 and the help pointer explain the part of the day they are asked about; the bare view keeps the
     // day window's own topic.
     const auto setTopic = [](std::initializer_list<QWidget*> widgets, const char* anchor) {
-        const QString topic =
-            QStringLiteral("%1#%2").arg(QLatin1String(HELP_INDEX_TOPIC), QLatin1String(anchor));
+        const QString topic = IndexAnchor(anchor);
         for (QWidget* widget : widgets) {
             if (widget != nullptr) {
                 widget->setProperty(HELP_TOPIC_PROPERTY, topic);
