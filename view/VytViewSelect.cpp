@@ -5,7 +5,6 @@
 #include "core/Food.h"
 #include "core/FoodTable.h"
 #include "core/UserFoodFile.h"
-#include "core/UserFoodLine.h"
 #include "view/FoodListBox.h"
 #include "view/FoodSearch.h"
 #include "view/VytViewText.h"
@@ -28,14 +27,13 @@ std::vector<std::string> PersonalNames(bool bEveryEntry)
     if (!theUserFoodFile.IsOpen()) {
         return names;
     }
-    std::vector<std::string> lines = theUserFoodFile.GetLines();
+    // The file keeps each line's name as it reads it; one check of the file serves the whole list.
+    const CUserFoodBatch batch;
     const std::size_t nCount = static_cast<std::size_t>(std::max<int>(0, theUserFoodFile.GetCount()));
-    if (bEveryEntry || lines.size() > nCount) {
-        lines.resize(nCount);
-    }
-    names.reserve(lines.size());
-    for (const std::string& line : lines) {
-        names.push_back(UserFoodLine::ExtractName(line));
+    const std::size_t nNames = bEveryEntry ? nCount : std::min(nCount, theUserFoodFile.GetLineCount());
+    names.reserve(nNames);
+    for (std::size_t k = 0; k < nNames; ++k) {
+        names.push_back(theUserFoodFile.GetName(k));
     }
     return names;
 }
