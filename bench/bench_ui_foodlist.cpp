@@ -1,9 +1,9 @@
 // Filling the food list the way the view does (all foods of a search in one go, redrawing off) and painting
 // it.
+#include "bench/BenchUiMain.h"
 #include "core/Food.h"
 #include "view/FoodListBox.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -122,10 +122,5 @@ BENCHMARK(BM_FoodListPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A search with an empty text in the diet view: every built-in food and every line of a 1,000-line personal
 // food file, from the "Search" button to the painted food list.
 #include "app/MessageBox.h"
+#include "bench/BenchUiMain.h"
 #include "core/ProfileFile.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
@@ -75,10 +76,5 @@ BENCHMARK(BM_EmptySearchToPaintedList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
