@@ -1,11 +1,13 @@
 // Treats arbitrary bytes as a settings file. Writing one key must read back as written and leave every other
-// key of the file reading as before; deleting it must do the same. Anything else that goes wrong aborts.
+// key of the file reading as before; deleting it must do the same. Both must leave the same bytes whether
+// made one key at a time or as a change of several keys. Anything else that goes wrong aborts.
 #include "core/ProfileFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,12 +66,16 @@ std::vector<Probe> Probes(std::string_view text)
     return probes;
 }
 
-std::filesystem::path TempFile()
+std::filesystem::path TempFile(const char* suffix = ".ini")
 {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("gravidel-fuzz-profile-" + std::to_string(::getpid()) + ".ini");
-    return path;
+    return std::filesystem::temp_directory_path() /
+           ("gravidel-fuzz-profile-" + std::to_string(::getpid()) + suffix);
+}
+
+std::string Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void Check(bool condition)
@@ -103,14 +109,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     };
 
+    const std::filesystem::path batchPath = TempFile(".batch.ini");
+    std::ofstream(batchPath, std::ios::binary | std::ios::trunc) << text;
+    CProfileFile batch(batchPath);
+    const std::vector<CProfileChange> store = {{target.second, std::to_string(value)}};
+    const std::vector<CProfileChange> remove = {{target.second, std::nullopt}};
+
     if (profile.WriteProfileInt(target.first, target.second, value)) {
         Check(profile.GetProfileInt(target.first, target.second, 99999) == value);
         othersUnchanged();
+        Check(batch.WriteProfileKeys(target.first, store) && Bytes(batchPath) == Bytes(path));
         Check(profile.DeleteProfileKey(target.first, target.second));
         Check(!profile.GetProfileString(target.first, target.second).has_value());
         othersUnchanged();
+        Check(batch.WriteProfileKeys(target.first, remove) && Bytes(batchPath) == Bytes(path));
+    } else {
+        Check(!batch.WriteProfileKeys(target.first, store) && Bytes(batchPath) == text);
     }
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    std::filesystem::remove(batchPath, ec);
     return 0;
 }
