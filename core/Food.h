@@ -2,6 +2,7 @@
 
 #include "core/Nutrients.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ public:
     CFood() = default;
     CFood(std::uint16_t nFood, float fServings) : m_nFood(nFood), m_fServings(fServings) {}
     virtual ~CFood() = default;
+
+    // A day holds thousands of entries, so they come from a pool of equal blocks rather than one heap block
+    // each; a derived class of another size takes the ordinary heap. Throws std::bad_alloc when out of
+    // memory.
+    static void* operator new(std::size_t size);
+    // Gives the block back where operator new took it from.
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     std::uint16_t m_nFood = 0;
     float m_fServings = 1.0f;
