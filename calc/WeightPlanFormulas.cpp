@@ -1,0 +1,196 @@
+#include "calc/WeightPlanFormulas.h"
+
+#include "core/DayArchive.h"
+#include "core/Meal.h"
+#include "core/ProfileFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+// Kilocalories in a pound of body weight.
+constexpr std::int64_t KCAL_PER_POUND = 3200;
+
+// One step of value within low..high; false when it would leave them.
+bool Step(std::uint16_t& value, int nDirection, std::uint16_t low, std::uint16_t high)
+{
+    const int next = value + (nDirection > 0 ? 1 : -1);
+    if (next < low || next > high)
+        return false;
+    value = static_cast<std::uint16_t>(next);
+    return true;
+}
+
+bool IsDayFileName(const std::string& name)
+{
+    // Hidden files are left out, as a listing without extra attributes leaves them out.
+    const std::size_t extensionLength = std::char_traits<char>::length(DAY_FILE_EXTENSION);
+    if (name.empty() || name.front() == '.' || name.size() <= extensionLength)
+        return false;
+    return std::equal(
+        name.end() - static_cast<std::ptrdiff_t>(extensionLength), name.end(), DAY_FILE_EXTENSION,
+        [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
+}
+
+} // namespace
+
+std::int16_t CalcMaintenance(std::uint16_t weight, std::uint16_t activity)
+{
+    // ((activity - 1) * 6 / 9 + 9) * weight * 12 / 10 exactly, in whole numbers.
+    const std::int64_t kcal = (2 * static_cast<std::int64_t>(activity) + 25) * weight * 2 / 5;
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(kcal, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int64_t ProjectedChange(std::int64_t lCalorieDifference, std::uint16_t days)
+{
+    return lCalorieDifference * days / KCAL_PER_POUND;
+}
+
+std::optional<std::vector<std::string>> ListDayFiles(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code statError;
+        // A link to a day file is a day file; a folder or device named like one is not.
+        if (IsDayFileName(name) && it->is_regular_file(statError))
+            names.push_back(std::move(name));
+    }
+    if (ec)
+        return std::nullopt;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void CWeightControlPlan::LoadInputs(const CProfileSnapshot& profile)
+{
+    const auto read = [&profile](const char* key, int nDefault, std::uint16_t low, std::uint16_t high) {
+        // The inputs are unsigned: a stored "-1" is 65535 and lands on the upper bound.
+        const auto value =
+            static_cast<std::uint16_t>(profile.GetProfileInt(WEIGHT_PLAN_SECTION, key, nDefault));
+        return std::clamp(value, low, high);
+    };
+    m_nCurrentWeight = read(WEIGHT_PLAN_KEY_WEIGHT, 180, PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT);
+    m_nActivityLevel = read(WEIGHT_PLAN_KEY_ACTIVITY, 5, PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY);
+    CalcMaintenance();
+    m_nProjectionDays = read(WEIGHT_PLAN_KEY_DAYS, 60, PLAN_MIN_DAYS, PLAN_MAX_DAYS);
+}
+
+bool CWeightControlPlan::StoreInputs(CProfileFile& profile) const
+{
+    bool bStored = profile.WriteProfileInt(WEIGHT_PLAN_SECTION, WEIGHT_PLAN_KEY_WEIGHT, m_nCurrentWeight);
+    bStored =
+        profile.WriteProfileInt(WEIGHT_PLAN_SECTION, WEIGHT_PLAN_KEY_ACTIVITY, m_nActivityLevel) && bStored;
+    return profile.WriteProfileInt(WEIGHT_PLAN_SECTION, WEIGHT_PLAN_KEY_DAYS, m_nProjectionDays) && bStored;
+}
+
+PlanAddResult CWeightControlPlan::AddDay(const std::string& name, CFileError* pError)
+{
+    if (IsFull())
+        return PlanAddResult::Full;
+    std::optional<CDayMeals> meals;
+    try {
+        meals = ReadDayFileIfPresent(name);
+    } catch (const CFileError& error) {
+        if (pError)
+            *pError = error;
+        return PlanAddResult::Damaged;
+    }
+    if (!meals)
+        return PlanAddResult::NotFound;
+    AddEntry({name, GetDayTotal(*meals)});
+    return PlanAddResult::Added;
+}
+
+bool CWeightControlPlan::AddEntry(CPlanEntry entry)
+{
+    if (IsFull())
+        return false;
+    m_lastDay = entry.totals;
+    m_entries.push_back(std::move(entry));
+    m_planSum += m_lastDay;
+    ++m_nDayCount;
+    UpdatePlan();
+    return true;
+}
+
+bool CWeightControlPlan::RemoveDay(std::size_t index)
+{
+    if (index >= m_entries.size())
+        return false;
+    m_lastDay = m_entries[index].totals;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    m_planSum -= m_lastDay;
+    --m_nDayCount;
+    UpdatePlan();
+    return true;
+}
+
+void CWeightControlPlan::UpdatePlan()
+{
+    if (m_nDayCount <= 0)
+        return;
+    m_planAverage = m_planSum / static_cast<std::uint16_t>(m_nDayCount);
+    m_nAverageFatPercent = m_planAverage.FatPercent();
+}
+
+bool CWeightControlPlan::StepWeight(int nDirection)
+{
+    return StepMaintenanceInput(m_nCurrentWeight, nDirection, PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT);
+}
+
+bool CWeightControlPlan::StepActivity(int nDirection)
+{
+    return StepMaintenanceInput(m_nActivityLevel, nDirection, PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY);
+}
+
+bool CWeightControlPlan::StepMaintenanceInput(std::uint16_t& value, int nDirection, std::uint16_t low,
+                                              std::uint16_t high)
+{
+    if (!Step(value, nDirection, low, high))
+        return false;
+    CalcMaintenance();
+    UpdateProjection();
+    return true;
+}
+
+bool CWeightControlPlan::StepDays(int nDirection)
+{
+    if (!Step(m_nProjectionDays, nDirection, PLAN_MIN_DAYS, PLAN_MAX_DAYS))
+        return false;
+    if (HasProjection())
+        UpdateProjectedWeight();
+    return true;
+}
+
+void CWeightControlPlan::CalcMaintenance()
+{
+    m_nMaintenance = ::CalcMaintenance(m_nCurrentWeight, m_nActivityLevel);
+}
+
+void CWeightControlPlan::UpdateProjection()
+{
+    if (!HasProjection())
+        return;
+    m_lCalorieDifference = static_cast<std::int64_t>(m_nMaintenance) - m_planAverage.m_lAmount[nutEnergy];
+    m_bGain = m_lCalorieDifference < 0;
+    const double a = static_cast<double>(std::llabs(m_lCalorieDifference));
+    m_dPoundsPerWeek = a * 7 / static_cast<double>(KCAL_PER_POUND);
+    m_dPoundsPerMonth = a * 30 / static_cast<double>(KCAL_PER_POUND);
+    m_dPoundsPerQuarter = a * 90 / static_cast<double>(KCAL_PER_POUND);
+    UpdateProjectedWeight();
+}
+
+void CWeightControlPlan::UpdateProjectedWeight()
+{
+    m_dProjectedWeight =
+        static_cast<double>(m_nCurrentWeight - ProjectedChange(m_lCalorieDifference, m_nProjectionDays));
+}

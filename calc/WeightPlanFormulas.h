@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/FileError.h"
+#include "core/Nutrients.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CProfileFile;
+class CProfileSnapshot;
+
+// The weight control plan without its window: the days picked into the plan, the three inputs and the
+// projection computed from them. Every figure follows the plan's whole-number rules: divisions truncate
+// toward zero, the pounds are reals.
+
+// Settings section and keys of the plan's inputs.
+inline constexpr const char* WEIGHT_PLAN_SECTION = "Weight Control Plan";
+inline constexpr const char* WEIGHT_PLAN_KEY_WEIGHT = "Current Weight";
+inline constexpr const char* WEIGHT_PLAN_KEY_ACTIVITY = "Activity Level";
+inline constexpr const char* WEIGHT_PLAN_KEY_DAYS = "Days";
+
+// Bounds of the inputs (pounds, activity level, days).
+inline constexpr std::uint16_t PLAN_MIN_WEIGHT = 100;
+inline constexpr std::uint16_t PLAN_MAX_WEIGHT = 400;
+inline constexpr std::uint16_t PLAN_MIN_ACTIVITY = 1;
+inline constexpr std::uint16_t PLAN_MAX_ACTIVITY = 10;
+inline constexpr std::uint16_t PLAN_MIN_DAYS = 7;
+inline constexpr std::uint16_t PLAN_MAX_DAYS = 365;
+
+// Kilocalories a day that keep weight (pounds) at activity (1..10): 10.8 per pound at activity 1, rising by
+// 0.8 per level, rounded down. Any weight and activity the plan's bounds allow fit 16 bits.
+std::int16_t CalcMaintenance(std::uint16_t weight, std::uint16_t activity);
+
+// Pounds gained or lost over days at a daily calorie difference (maintenance - intake), 3200 kcal to the
+// pound, truncated toward zero: positive for a loss.
+std::int64_t ProjectedChange(std::int64_t lCalorieDifference, std::uint16_t days);
+
+// Names of the day files (ordinary files ending in ".qdy", any letter case, not hidden) directly in folder,
+// as the bytes the system gives, in byte order. nullopt when the folder cannot be read.
+std::optional<std::vector<std::string>> ListDayFiles(const std::filesystem::path& folder);
+
+// One day of the plan: the file's name and the totals it had when it was added.
+struct CPlanEntry
+{
+    std::string strName;
+    CNutrients totals;
+};
+
+// How an attempt to add a day ended.
+enum class PlanAddResult
+{
+    Added,
+    NotFound, // the file cannot be opened (deleted, renamed, unreadable): nothing added
+    Damaged,  // the file opens but is no day file: nothing added, the error says why
+    Full,     // the plan already counts the most days its 16-bit count holds: nothing added
+};
+
+class CWeightControlPlan
+{
+public:
+    CWeightControlPlan() = default;
+
+    // Inputs from the settings (180 lbs., activity 5, 60 days when absent), each clamped to its bounds, and
+    // the maintenance for them.
+    void LoadInputs(const CProfileSnapshot& profile);
+    // Writes weight, activity level and days, in that order; false if any was not stored.
+    bool StoreInputs(CProfileFile& profile) const;
+
+    // Reads the day file at name (relative to the current folder) and appends it to the plan with its totals.
+    // Only Added changes the plan; for Damaged, *pError (when given) receives the reason.
+    PlanAddResult AddDay(const std::string& name, CFileError* pError = nullptr);
+    // Appends a day whose totals are already known; false (nothing changed) when the plan is full.
+    bool AddEntry(CPlanEntry entry);
+    // Takes entry index out of the plan, subtracting the totals it was added with, so the sum stays the sum
+    // of the entries whatever happened to the file since. False (nothing changed) for an index out of range.
+    bool RemoveDay(std::size_t index);
+
+    // One step up (+1) or down (-1) of an input; false when it is at the bound in that direction and
+    // nothing changed. Weight and activity recompute the maintenance and the projection, days the projected
+    // weight.
+    bool StepWeight(int nDirection);
+    bool StepActivity(int nDirection);
+    bool StepDays(int nDirection);
+
+    // Maintenance from the current weight and activity level.
+    void CalcMaintenance();
+    // The calorie difference, gain flag and pounds per week, month and quarter, then the projected weight.
+    // With an empty plan nothing is computed (HasProjection() is false).
+    void UpdateProjection();
+    // Projected weight after the projection days, from the current calorie difference.
+    void UpdateProjectedWeight();
+
+    bool HasProjection() const { return m_nDayCount > 0; }
+    const std::vector<CPlanEntry>& Entries() const { return m_entries; }
+
+    // Plan.
+    std::int16_t m_nDayCount = 0;
+    CNutrients m_planSum;
+    CNutrients m_lastDay;     // totals of the day most recently added or removed
+    CNutrients m_planAverage; // valid while m_nDayCount > 0
+    std::uint16_t m_nAverageFatPercent = 0;
+
+    // Inputs.
+    std::uint16_t m_nCurrentWeight = 180;
+    std::uint16_t m_nActivityLevel = 5;
+    std::uint16_t m_nProjectionDays = 60;
+
+    // Results.
+    std::int16_t m_nMaintenance = 2520;
+    std::int64_t m_lCalorieDifference = 0; // maintenance - the average's energy; 64 bits, so it never wraps
+    bool m_bGain = false;                  // the plan's intake is above the maintenance
+    double m_dPoundsPerWeek = 0;
+    double m_dPoundsPerMonth = 0;
+    double m_dPoundsPerQuarter = 0;
+    double m_dProjectedWeight = 0; // a whole number of pounds, below 0 when the loss exceeds the weight
+
+private:
+    // The count is 16 bits wide; a plan that full takes no more days.
+    bool IsFull() const { return m_nDayCount == INT16_MAX; }
+    // A step of the weight or the activity level, then the maintenance and the projection.
+    bool StepMaintenanceInput(std::uint16_t& value, int nDirection, std::uint16_t low, std::uint16_t high);
+    // Sum, count and average after the entries changed.
+    void UpdatePlan();
+
+    std::vector<CPlanEntry> m_entries;
+};
