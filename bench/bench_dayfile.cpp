@@ -2,6 +2,7 @@
 // the total of a typical saved day as the weight control plan asks for it.
 #include "core/Day.h"
 #include "core/DayArchive.h"
+#include "core/Food.h"
 
 #include <benchmark/benchmark.h>
 
@@ -147,6 +148,22 @@ void BM_LoadDayTotal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadDayTotal)->Unit(benchmark::kMicrosecond);
+
+// The totals of the largest day, entry by entry as the diet view computes them when it opens a day: each
+// food's serving amounts scaled by its servings (none of them whole here) and summed.
+void BM_TotalsOfLargestDay(benchmark::State& state)
+{
+    const CDayMeals day = MakeDay(MAX_DAY_ENTRIES);
+    for (auto _ : state) {
+        CNutrients total;
+        for (const CMeal& meal : day)
+            for (int i = 0; i < meal.GetSize(); ++i)
+                total += CFood::GetNutrients(meal.GetAt(i)->m_nFood, meal.GetAt(i)->m_fServings);
+        benchmark::DoNotOptimize(total.m_lAmount.data());
+    }
+    state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
+}
+BENCHMARK(BM_TotalsOfLargestDay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

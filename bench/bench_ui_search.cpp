@@ -1,5 +1,5 @@
-// A search with an empty text in the diet view: every built-in food and every line of a 1,000-line personal
-// food file, from the "Search" button to the painted food list.
+// Searches in the diet view, from the "Search" button to the painted food list, with a 1,000-line personal
+// food file: an empty text (every built-in food and every personal line) and "cheese" (44 built-in foods).
 #include "app/MessageBox.h"
 #include "bench/BenchUiMain.h"
 #include "core/ProfileFile.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-void BM_EmptySearchToPaintedList(benchmark::State& state)
+void SearchToPaintedList(benchmark::State& state, const QString& text, int nExpected)
 {
     QTemporaryDir dir;
     SetAppProfilePath(dir.filePath("VYT.INI").toStdString());
@@ -50,7 +50,7 @@ void BM_EmptySearchToPaintedList(benchmark::State& state)
         QApplication::processEvents();
     }
     view.OnSearchMode();
-    view.findChild<QLineEdit*>("IDC_SEARCHTEXT")->clear();
+    view.findChild<QLineEdit*>("IDC_SEARCHTEXT")->setText(text);
     if (!frame.windowHandle()->isExposed()) {
         state.SkipWithError("the window was never exposed, so nothing would be painted");
         return;
@@ -62,15 +62,25 @@ void BM_EmptySearchToPaintedList(benchmark::State& state)
         button->click();
         list->viewport()->repaint(); // the items are painted on the viewport
     }
-    if (list->GetCount() != 1961) {
-        state.SkipWithError("the search did not list every food");
+    if (list->GetCount() != nExpected) {
+        state.SkipWithError("the search did not list the foods expected");
     }
     state.counters["items"] = list->GetCount();
 
     theUserFoodFile.Close();
     SetMessageBoxHook({});
 }
+void BM_EmptySearchToPaintedList(benchmark::State& state)
+{
+    SearchToPaintedList(state, QString(), 1961);
+}
 BENCHMARK(BM_EmptySearchToPaintedList)->Unit(benchmark::kMillisecond);
+
+void BM_CheeseSearchToPaintedList(benchmark::State& state)
+{
+    SearchToPaintedList(state, QStringLiteral("cheese"), 44);
+}
+BENCHMARK(BM_CheeseSearchToPaintedList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

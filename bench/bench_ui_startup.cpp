@@ -1,10 +1,12 @@
 // Start-up to the first painted main window, for the program and for a bare Qt main window started the same
 // way. Each iteration starts a fresh process (this executable with a child argument) on the offscreen
 // platform; the child reports the time from its spawn to the first paint of its main window and ends at once,
-// and the parent takes the child's peak memory from the kernel. The ratio of the two times is the figure to
-// watch.
+// and the parent takes the child's peak memory from the kernel. Two yardsticks: the bare maximized main
+// window, and the same with a menu bar and a status bar, which pays what any window with text pays for fonts;
+// the program's ratio to the second is the figure to watch.
 #include "app/MainFrame.h"
 #include "app/VytApp.h"
+#include "bench/BenchUiMain.h"
 #include "core/CommandLine.h"
 
 #include <QApplication>
@@ -79,12 +81,14 @@ private:
 // spawnNs and ends without tearing down.
 int RunChild(const std::string& mode, long long spawnNs, int argc, char** argv)
 {
+    SilenceOffscreenSizeHintWarnings();
     QApplication app(argc, argv);
     std::unique_ptr<QMainWindow> bare;
     std::unique_ptr<CVytApp> vyt;
     QWidget* window = nullptr;
-    if (mode == "text") {
-        // The bare window plus a menu and a status text: what any window with text pays for fonts at start.
+    if (mode == "menubar") {
+        // The bare window plus a menu bar and a status bar with a text: what any window with text pays for
+        // fonts at start.
         bare = std::make_unique<QMainWindow>();
         bare->setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
         bare->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
@@ -207,40 +211,44 @@ void RunStartup(benchmark::State& state, const std::string& mode)
     state.counters["peak_rss_KiB"] = static_cast<double>(peak);
 }
 
-// The program and the bare window started in turn, so that both meet the same load on a shared machine; the
-// counters give the ratio of their summed and of their median start-up times, and the peak memory of each.
-void RunRatio(benchmark::State& state, const std::string& mode)
+// The program and a yardstick window started in turn, so that both meet the same load on a shared machine;
+// the counters give the ratio of their summed and of their median start-up times, and the peak memory of
+// each.
+void RunRatio(benchmark::State& state, const std::string& mode, const std::string& yardstick = "bare")
 {
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("run"));
     QFile::setPermissions(home.path() + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     SpawnChild(mode, home.path());
+    SpawnChild(yardstick, home.path());
     std::vector<double> program;
-    std::vector<double> bare;
+    std::vector<double> yard;
     long peak = 0;
-    long barePeak = 0;
+    long yardPeak = 0;
     for (auto _ : state) {
-        const CChildResult a = SpawnChild("bare", home.path());
+        const CChildResult a = SpawnChild(yardstick, home.path());
         const CChildResult b = SpawnChild(mode, home.path());
         if (!a.ok || !b.ok) {
             state.SkipWithError("a child did not start and paint");
             break;
         }
-        bare.push_back(a.seconds);
+        yard.push_back(a.seconds);
         program.push_back(b.seconds);
         peak = std::max(peak, b.peakKiB);
-        barePeak = std::max(barePeak, a.peakKiB);
+        yardPeak = std::max(yardPeak, a.peakKiB);
         state.SetIterationTime(b.seconds);
     }
-    const double bareSum = std::accumulate(bare.begin(), bare.end(), 0.0);
-    const double bareMedian = Median(bare);
-    state.counters["ratio_to_bare"] =
-        bareSum > 0 ? std::accumulate(program.begin(), program.end(), 0.0) / bareSum : 0;
+    const double yardSum = std::accumulate(yard.begin(), yard.end(), 0.0);
+    const double yardMedian = Median(yard);
+    state.counters["ratio"] =
+        yardSum > 0 ? std::accumulate(program.begin(), program.end(), 0.0) / yardSum : 0;
     // Less swayed by the odd start that another process on the machine held up.
-    state.counters["median_ratio_to_bare"] = bareMedian > 0 ? Median(program) / bareMedian : 0;
+    state.counters["median_ratio"] = yardMedian > 0 ? Median(program) / yardMedian : 0;
     state.counters["peak_rss_KiB"] = static_cast<double>(peak);
-    state.counters["bare_peak_rss_KiB"] = static_cast<double>(barePeak);
+    state.counters["yardstick_peak_rss_KiB"] = static_cast<double>(yardPeak);
+    state.counters["peak_ratio"] =
+        yardPeak > 0 ? static_cast<double>(peak) / static_cast<double>(yardPeak) : 0;
 }
 
 void BM_StartupRatioNewDay(benchmark::State& state)
@@ -248,9 +256,14 @@ void BM_StartupRatioNewDay(benchmark::State& state)
     RunRatio(state, "newday");
 }
 
+void BM_StartupRatioNewDayToMenuBar(benchmark::State& state)
+{
+    RunRatio(state, "newday", "menubar");
+}
+
 void BM_StartupRatioBareWithText(benchmark::State& state)
 {
-    RunRatio(state, "text");
+    RunRatio(state, "menubar");
 }
 
 void BM_StartupRatioNoDay(benchmark::State& state)
@@ -278,6 +291,7 @@ BENCHMARK(BM_StartProgramNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_StartProgramNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatioNewDayToMenuBar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioBareWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
