@@ -1,6 +1,6 @@
 #include "core/Nutrients.h"
 
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -22,26 +22,61 @@ std::int16_t g_nFatWarning = 0;
 constexpr std::int32_t INT32_MAX_VALUE = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t INT32_MIN_VALUE = std::numeric_limits<std::int32_t>::min();
 
-// factor x amount truncated toward zero, from the exact product. A float is m x 2^e with a 24-bit whole m,
-// so m x amount (below 2^55) is an exact 64-bit integer and the power of two is a shift; a double product
-// would round once the amount passes 2^29 and could truncate to the whole number above. Products beyond
-// 32 bits saturate (a damaged servings value); a factor that is not a number gives 0.
-std::int32_t ScaleTruncated(float factor, std::int32_t amount)
+// A servings factor taken apart once, so the eight amounts of an entry are each scaled by one multiplication
+// and one shift. A finite float is m x 2^e with a 24-bit whole m, so m x amount (below 2^55) is an exact
+// 64-bit integer and the power of two is a shift; a double product would round once the amount passes 2^29
+// and could truncate to the whole number above.
+struct CScaleFactor
 {
-    if (std::isnan(factor) || amount == 0 || factor == 0.0f)
+    enum class Kind
+    {
+        Zero, // zero or not a number: every product is 0
+        Finite,
+        Infinite,
+    };
+    Kind kind = Kind::Zero;
+    bool bNegative = false;
+    std::uint64_t mantissa = 0; // below 2^24
+    int shift = 0;              // the factor is mantissa x 2^shift
+};
+
+CScaleFactor Decompose(float factor)
+{
+    CScaleFactor f;
+    const auto bits = std::bit_cast<std::uint32_t>(factor);
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    const std::uint32_t fraction = bits & 0x7FFFFF;
+    f.bNegative = (bits >> 31) != 0;
+    if (biased == 0xFF) {
+        f.kind = fraction != 0 ? CScaleFactor::Kind::Zero : CScaleFactor::Kind::Infinite;
+    } else if (biased == 0) {
+        // Zero, or a subnormal: fraction x 2^-149 without the hidden bit.
+        f.kind = fraction == 0 ? CScaleFactor::Kind::Zero : CScaleFactor::Kind::Finite;
+        f.mantissa = fraction;
+        f.shift = -149;
+    } else {
+        f.kind = CScaleFactor::Kind::Finite;
+        f.mantissa = fraction | 0x800000;
+        f.shift = static_cast<int>(biased) - 150;
+    }
+    return f;
+}
+
+// factor x amount truncated toward zero, from the exact product. Products beyond 32 bits saturate (a damaged
+// servings value); a factor that is not a number gives 0.
+std::int32_t ScaleTruncated(const CScaleFactor& factor, std::int32_t amount)
+{
+    if (factor.kind == CScaleFactor::Kind::Zero || amount == 0)
         return 0;
-    const bool bNegative = (factor < 0.0f) != (amount < 0);
-    if (std::isinf(factor))
+    const bool bNegative = factor.bNegative != (amount < 0);
+    if (factor.kind == CScaleFactor::Kind::Infinite)
         return bNegative ? INT32_MIN_VALUE : INT32_MAX_VALUE;
-    int exponent = 0;
-    const float fraction = std::frexp(std::fabs(factor), &exponent);            // 0.5 <= fraction < 1
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 24)); // exact: 24 bits
-    const int shift = exponent - 24;
     const std::uint64_t magnitude = amount < 0
                                         ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(amount))
                                         : static_cast<std::uint64_t>(amount);
-    std::uint64_t product = mantissa * magnitude;
+    std::uint64_t product = factor.mantissa * magnitude;
     constexpr std::uint64_t LIMIT = std::uint64_t{1} << 31;
+    const int shift = factor.shift;
     if (shift >= 0) {
         if (shift >= 32 || product > (LIMIT >> shift))
             return bNegative ? INT32_MIN_VALUE : INT32_MAX_VALUE;
@@ -84,8 +119,12 @@ CNutrients CNutrients::operator/(std::uint16_t count) const
 
 CNutrients& CNutrients::operator*=(float factor)
 {
+    // One serving, the usual entry, leaves every amount as it is (the exact product of 1 and an amount).
+    if (factor == 1.0f)
+        return *this;
+    const CScaleFactor f = Decompose(factor);
     for (int i = 0; i < NUTRIENT_COUNT; ++i)
-        m_lAmount[i] = ScaleTruncated(factor, m_lAmount[i]);
+        m_lAmount[i] = ScaleTruncated(f, m_lAmount[i]);
     return *this;
 }
 

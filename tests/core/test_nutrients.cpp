@@ -143,6 +143,85 @@ TEST(Nutrients, ScalingByServingsTruncatesTheExactProduct)
     }
 }
 
+// The exact product of a float and a 32-bit amount has at most 56 significant bits, so an extended format
+// with a 64-bit mantissa holds it exactly: the reference scales one amount at a time, independently of how
+// the record takes the factor apart.
+std::int32_t ExactTruncatedProduct(float factor, std::int32_t amount)
+{
+    if (std::isnan(factor) || amount == 0)
+        return 0;
+    const long double product = std::trunc(static_cast<long double>(factor) * amount);
+    if (product > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (product < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(product);
+}
+
+TEST(Nutrients, ScalingARecordMatchesScalingEachAmountAlone)
+{
+    if (std::numeric_limits<long double>::digits < 56)
+        GTEST_SKIP() << "no extended format here to hold the exact products";
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+    const float factors[] = {0.0f,
+                             -0.0f,
+                             0.1f,
+                             0.3f,
+                             0.5f,
+                             0.99999994f,
+                             1.0f,
+                             1.0000001f,
+                             1.5f,
+                             2.0f,
+                             3.3f,
+                             99.99999f,
+                             100.0f,
+                             -0.3f,
+                             -1.0f,
+                             -2.5f,
+                             0x1.03a77ep+0f,
+                             0x1.26f382p+0f,
+                             0x1p-24f,
+                             0x1p-25f,
+                             0x1p+31f,
+                             0x1p+32f,
+                             1e30f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::min(),
+                             std::numeric_limits<float>::denorm_min(),
+                             0x1.fffffcp-127f,
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN(),
+                             -std::numeric_limits<float>::quiet_NaN()};
+    const Amounts records[] = {
+        {28, 135, 3, 18, 6, 2, 49, 1},
+        {0, 1, -1, 7, -7, 10, 100, 1000},
+        {MAX, MIN, MIN + 1, MAX - 1, 33554433, -33554433, 1491329985, -1091070399},
+        {(1 << 29) + 1, -(1 << 29) - 1, 1 << 30, 65535, -65536, 16777217, 3, -3},
+    };
+    for (const float factor : factors) {
+        for (const Amounts& amounts : records) {
+            CNutrients record = Make(amounts);
+            record *= factor;
+            for (int i = 0; i < NUTRIENT_COUNT; ++i) {
+                // The same amount alone in a record of zeros.
+                Amounts single{};
+                single[static_cast<std::size_t>(i)] = amounts[static_cast<std::size_t>(i)];
+                CNutrients alone = Make(single);
+                alone *= factor;
+                const std::int32_t expected =
+                    ExactTruncatedProduct(factor, amounts[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(record.m_lAmount[static_cast<std::size_t>(i)], expected)
+                    << "factor " << std::hexfloat << factor << std::defaultfloat << ", amount "
+                    << amounts[static_cast<std::size_t>(i)];
+                EXPECT_EQ(alone.m_lAmount[static_cast<std::size_t>(i)], expected);
+            }
+        }
+    }
+}
+
 TEST(Nutrients, FatWarningThresholdIsKept)
 {
     const std::int16_t saved = GetFatWarning();
