@@ -1,0 +1,297 @@
+#include "output/AnalysisLayout.h"
+
+#include "core/NumberText.h"
+#include "core/PrintFont.h"
+#include "core/StringTable.h"
+
+namespace {
+
+std::string Text(unsigned id)
+{
+    return LoadString(id).value_or(std::string());
+}
+
+} // namespace
+
+CFontDesc AnalysisFont(const CFontDesc& base, EAnalysisFont style)
+{
+    CFontDesc font = base;
+    switch (style) {
+    case EAnalysisFont::Base:
+        break;
+    case EAnalysisFont::Title:
+        font.lfHeight = base.lfHeight * 5 / 4;
+        font.lfWeight = FW_HEAVY;
+        break;
+    case EAnalysisFont::Bold:
+        font.lfWeight = FW_BOLD;
+        break;
+    case EAnalysisFont::MealHeading:
+        font.lfWeight = FW_SEMIBOLD;
+        break;
+    case EAnalysisFont::MealFatLine:
+        font.lfItalic = 1;
+        break;
+    case EAnalysisFont::DayTotal:
+        font.lfWeight = FW_HEAVY;
+        break;
+    case EAnalysisFont::Footnote:
+        font.lfItalic = 1;
+        font.lfHeight = base.lfHeight * 4 / 5;
+        break;
+    }
+    return font;
+}
+
+CAnalysisJobMetrics CAnalysisJobMetrics::From(const CCanvasMetrics& metrics)
+{
+    CAnalysisJobMetrics job;
+    job.H = metrics.nDefaultLineHeight;
+    job.CW = metrics.nDefaultCharWidth;
+    job.G = job.H / 6;
+    return job;
+}
+
+CAnalysisPageGeometry CAnalysisPageGeometry::From(const CCanvasMetrics& metrics)
+{
+    CAnalysisPageGeometry page;
+    page.MX = metrics.nLogPixelsX / 2;
+    page.MY = metrics.nLogPixelsY / 2;
+    page.left = page.MX;
+    page.right = metrics.nPageWidth - page.MX;
+    page.bottom = metrics.nPageHeight - page.MY;
+    page.S = page.right / 2;
+    page.W = (page.right - page.S) / 8;
+    return page;
+}
+
+CAnalysisLayout::CAnalysisLayout(const CDayReport& report, const CFontDesc& base,
+                                 const CCanvasMetrics& metrics)
+    : m_report(report), m_base(base), m_job(CAnalysisJobMetrics::From(metrics)),
+      m_page(CAnalysisPageGeometry::From(metrics))
+{
+    for (unsigned k = 0; k < NUTRIENT_COUNT; ++k) {
+        m_strName[k] = Text(IDS_NUTRIENT_NAME + k);
+        m_strShortName[k] = Text(IDS_NUTRIENT_SHORT_NAME + k);
+        m_strUnit[k] = "(" + Text(IDS_NUTRIENT_UNIT + k) + ")";
+        m_strShortUnit[k] = "(" + Text(IDS_NUTRIENT_SHORT_UNIT + k) + ")";
+    }
+}
+
+void CAnalysisLayout::Select(ICanvas& canvas, EAnalysisFont style)
+{
+    canvas.SelectFont(AnalysisFont(m_base, style));
+}
+
+void CAnalysisLayout::DrawAmounts(ICanvas& canvas, const CNutrients& amounts, int y, int nBoxBottom)
+{
+    for (int k = 0; k < NUTRIENT_COUNT; ++k) {
+        CPageRect box{m_page.MX, y, m_page.ColumnEdge(k), nBoxBottom};
+        canvas.DrawText(LongToText(amounts.m_lAmount[static_cast<std::size_t>(k)]), box, DT_RIGHT);
+    }
+}
+
+void CAnalysisLayout::PrintPage(ICanvas& canvas)
+{
+    if (m_state.bFinished)
+        return;
+    Select(canvas, EAnalysisFont::Base);
+    PrintBody(canvas, PrintHeader(canvas));
+}
+
+// Draws the header and returns the y of the first body line.
+int CAnalysisLayout::PrintHeader(ICanvas& canvas)
+{
+    const int H = m_job.H;
+    const int CW = m_job.CW;
+    const CAnalysisPageGeometry& p = m_page;
+    int top = 2 * H;
+
+    Select(canvas, EAnalysisFont::Title);
+    CPageRect box{p.MX, top, p.right, p.bottom};
+    canvas.DrawText(m_report.strTitle, box, DT_SINGLELINE | DT_LEFT);
+    Select(canvas, EAnalysisFont::Base);
+    box = {p.MX, top, p.right, p.bottom};
+    canvas.DrawText(m_report.strFileLine, box, DT_SINGLELINE | DT_RIGHT);
+
+    top += 3 * H / 2;
+    canvas.FillRect({p.MX - CW, top, p.right + CW, top + H / 4});
+    top += H / 3;
+
+    Select(canvas, EAnalysisFont::Bold);
+    for (std::size_t k = 0; k < NUTRIENT_COUNT; ++k) {
+        const std::string& name =
+            canvas.GetTextExtent(m_strName[k]).cx > p.W ? m_strShortName[k] : m_strName[k];
+        box = {p.MX, top, p.ColumnEdge(static_cast<int>(k)), p.bottom};
+        canvas.DrawText(name, box, DT_RIGHT);
+    }
+
+    Select(canvas, EAnalysisFont::Base);
+    top += H;
+    box = {p.MX + 3 * CW, top, p.right, p.bottom};
+    canvas.DrawText("Food Name", box, DT_LEFT);
+    for (std::size_t k = 0; k < NUTRIENT_COUNT; ++k) {
+        const std::string& unit =
+            canvas.GetTextExtent(m_strUnit[k]).cx > p.W ? m_strShortUnit[k] : m_strUnit[k];
+        box = {p.MX, top, p.ColumnEdge(static_cast<int>(k)), p.bottom};
+        canvas.DrawText(unit, box, DT_RIGHT);
+    }
+
+    top += 4 * H / 3;
+    canvas.DrawLine(p.MX - CW, top, p.right + CW, top);
+    top += H;
+    return top;
+}
+
+void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
+{
+    const int H = m_job.H;
+    const int CW = m_job.CW;
+    const int G = m_job.G;
+    const CAnalysisPageGeometry& p = m_page;
+    CPageRect nameBox{p.MX, y, p.S, p.bottom};
+    // Nothing of the body is on this page yet. An element that does not fit then can never fit: it is drawn
+    // anyway (cut at the page's edge) and the job ends with this page.
+    bool bPageEmpty = true;
+    auto placeAnyway = [&](int nNeeded) {
+        if (nNeeded <= p.bottom)
+            return true;
+        if (!bPageEmpty)
+            return false;
+        m_bCut = true;
+        return true;
+    };
+    auto endIfCut = [&] {
+        bPageEmpty = false;
+        if (m_bCut)
+            m_state.bFinished = true;
+        return m_bCut;
+    };
+
+    while (m_state.nNextMeal < MEAL_COUNT) {
+        const CReportMeal& meal = m_report.meals[static_cast<std::size_t>(m_state.nNextMeal)];
+        const int n = static_cast<int>(meal.entries.size());
+        if (n > 0) {
+            if (!m_state.bHeadingDone) {
+                if (!placeAnyway(y + 2 * H))
+                    return;
+                y += 2 * H / 3;
+                Select(canvas, EAnalysisFont::MealHeading);
+                CPageRect box{p.MX, y, p.right, p.bottom};
+                canvas.DrawText(meal.strName, box, DT_LEFT);
+                Select(canvas, EAnalysisFont::Base);
+                y += H / 3;
+                y += H;
+                m_state.bHeadingDone = true;
+                nameBox.top = y;
+                if (endIfCut())
+                    return;
+            }
+
+            nameBox.left = p.MX + 3 * CW;
+            while (m_state.nNextFood < n) {
+                const CReportEntry& entry = meal.entries[static_cast<std::size_t>(m_state.nNextFood)];
+                CPageRect measure = nameBox;
+                canvas.DrawText(entry.strText, measure, DT_CALCRECT | DT_WORDBREAK);
+                const int h = measure.bottom - measure.top;
+                // An entry that reaches the bottom exactly does not fit either.
+                if (!placeAnyway(nameBox.top + h + 1))
+                    return;
+                canvas.DrawText(entry.strText, nameBox, DT_WORDBREAK);
+                DrawAmounts(canvas, entry.amounts, y, y + h);
+                if (entry.bMarked)
+                    m_state.bFatNote = true;
+                canvas.TextOut(p.MX + 2 * CW, y, entry.Mark());
+                nameBox.top += h + G;
+                y = nameBox.top;
+                ++m_state.nNextFood;
+                ++m_nEntriesDone;
+                if (endIfCut())
+                    return;
+            }
+
+            if (!m_state.bTotalDone) {
+                if (!placeAnyway(y + 3 * H))
+                    return;
+                Select(canvas, EAnalysisFont::Bold);
+                y += H / 2;
+                CPageRect box{p.MX, y, p.right, p.bottom};
+                canvas.DrawText("Total", box, DT_WORDBREAK);
+                DrawAmounts(canvas, meal.total, y, p.bottom);
+                y += H;
+                Select(canvas, EAnalysisFont::MealFatLine);
+                box = {p.MX + 3 * CW, y, p.S, p.bottom};
+                canvas.DrawText(
+                    "Calories from fat:   " + IntToText(static_cast<std::int16_t>(meal.nFatPercent)) + "%",
+                    box, DT_CENTER);
+                Select(canvas, EAnalysisFont::Base);
+                y += 5 * H / 4;
+                canvas.DrawLine(p.MX - CW, y, p.right + CW, y);
+                m_state.bTotalDone = true;
+                if (endIfCut())
+                    return;
+            }
+
+            y += H / 2;
+            // On a page that holds nothing yet the gap needs no room of its own.
+            if (y >= p.bottom && !bPageEmpty)
+                return;
+        }
+        ++m_state.nNextMeal;
+        m_state.nNextFood = 0;
+        m_state.bHeadingDone = false;
+        m_state.bTotalDone = false;
+    }
+
+    if (!placeAnyway(y + (m_state.bFatNote ? 6 : 4) * H))
+        return;
+    m_state.bFinished = true;
+    y += H;
+    Select(canvas, EAnalysisFont::DayTotal);
+    CPageRect box{p.MX, y, p.right, p.bottom};
+    canvas.DrawText("TOTAL FOR DAY", box, DT_LEFT);
+    DrawAmounts(canvas, m_report.dayTotal, y, p.bottom);
+    y += H;
+    box = {p.MX, y, p.right, p.bottom};
+    canvas.DrawText("Percentage of calories from fat:   " +
+                        IntToText(static_cast<std::int16_t>(m_report.nDayFatPercent)) + "%",
+                    box, DT_LEFT);
+    Select(canvas, EAnalysisFont::Base);
+    y += 3 * H / 2;
+    canvas.FillRect({p.MX - CW, y, p.right + CW, y + H / 8});
+    if (m_state.bFatNote) {
+        y += 3 * H / 2;
+        Select(canvas, EAnalysisFont::Footnote);
+        box = {p.MX, y, p.right, p.bottom};
+        canvas.DrawText("* Food item has more than " + IntToText(m_report.nFatWarning) +
+                            "% of its calories from fat.",
+                        box, DT_LEFT);
+        Select(canvas, EAnalysisFont::Base);
+    }
+}
+
+CAnalysisResult PrintAnalysis(const CDayReport& report, ICanvas& canvas, CPrintFont& font,
+                              const std::function<bool(const CAnalysisProgress&)>& onPage)
+{
+    const CCanvasMetrics metrics = canvas.GetMetrics();
+    const CFontDesc base = font.BeginJob(metrics.nDefaultLineHeight);
+    CAnalysisLayout layout(report, base, metrics);
+    CAnalysisResult result;
+    const int nEntriesTotal = report.GetEntryCount();
+    for (;;) {
+        layout.PrintPage(canvas);
+        ++result.nPages;
+        if (layout.IsFinished())
+            break;
+        if (onPage && !onPage({result.nPages, layout.GetEntriesDone(), nEntriesTotal})) {
+            result.end = CAnalysisResult::EEnd::Cancelled;
+            return result;
+        }
+        if (!canvas.NewPage()) {
+            result.end = CAnalysisResult::EEnd::DeviceFailed;
+            return result;
+        }
+    }
+    result.end = layout.WasCut() ? CAnalysisResult::EEnd::Cut : CAnalysisResult::EEnd::Finished;
+    return result;
+}
