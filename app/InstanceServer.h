@@ -9,8 +9,7 @@
 #include <optional>
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // Longest open request a server reads, in bytes with its closing NUL; longer ones are dropped.
 inline constexpr int MAX_OPEN_REQUEST_BYTES = 16 * 1024;
@@ -24,10 +23,10 @@ std::optional<uid_t> PeerUidOf(qintptr socketDescriptor);
 // Whether dir is a real folder (not a link) owned by this user that nobody else may enter.
 bool IsPrivateFolder(const QString& dir);
 
-// The running program's end of the shell's open command. It listens on a local socket in a folder only its
-// user can reach, checks every peer's user id, and reads one NUL-terminated [open("path")] request per
-// connection; a taken request is answered "1" and announced through OpenRequested, anything else "0" or
-// nothing (a stranger's connection is closed unread).
+// The running program's end of the shell's open command. It listens on a local (AF_UNIX) socket in a folder
+// only its user can reach, served from the event loop through socket notifiers, checks every peer's user id,
+// and reads one NUL-terminated [open("path")] request per connection; a taken request is answered "1" and
+// announced through OpenRequested, anything else "0" or nothing (a stranger's connection is closed unread).
 class CInstanceServer : public QObject
 {
     Q_OBJECT
@@ -69,16 +68,13 @@ signals:
     void OpenRequested(const QString& path);
 
 private:
-    struct CPendingRequest
-    {
-        QByteArray data;        // what the peer sent so far
-        bool bAnswered = false; // the request was answered or dropped
-    };
-
     void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket, CPendingRequest& request);
+    void Close();
 
-    QLocalServer* m_server = nullptr; // child of this
+    int m_fdListen = -1;
+    QSocketNotifier* m_pNotifier = nullptr; // child of this
+    dev_t m_socketDevice = 0; // the socket file this server made, removed again only if unchanged
+    ino_t m_socketInode = 0;
     QString m_strSocketPath;
     PeerUidSource m_peerUid;
     int m_nConnectionTimeoutMs = 5000; // a stuck peer cannot hold its connection longer

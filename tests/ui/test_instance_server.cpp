@@ -4,12 +4,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -38,20 +38,49 @@ void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// A blocking connection to the socket at server, as any local program could make one; -1 when none.
+int ConnectRaw(const QString& server)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(server);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+        return -1;
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Sends raw bytes as a peer would and returns the answer, "closed" when the server hung up without one, or
 // "no answer" when it kept the connection open for three seconds without a word.
 QByteArray SendRaw(const QString& server, const QByteArray& bytes)
 {
-    QLocalSocket socket;
-    socket.connectToServer(server);
-    if (!socket.waitForConnected(3000))
+    const int fd = ConnectRaw(server);
+    if (fd < 0)
         return "no connection";
-    socket.write(bytes);
-    socket.waitForBytesWritten(3000);
-    while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(3000))
-            return socket.state() == QLocalSocket::ConnectedState ? "no answer" : "closed";
-    return socket.readAll();
+    // The server may hang up before it has read everything; what it answers is read below all the same.
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += n;
+    }
+    QByteArray answer;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 3000) <= 0) {
+        ::close(fd);
+        return "no answer";
+    }
+    char buffer[64];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, n);
+    ::close(fd);
+    return answer.isEmpty() ? QByteArray("closed") : answer;
 }
 
 // Points XDG_RUNTIME_DIR somewhere else for one test.
@@ -133,11 +162,12 @@ TEST_F(InstanceServerTest, IgnoresGarbageAndKeepsServing)
         EXPECT_EQ(RunWhileServing([&] { return SendRaw(m_strSocket, c.bytes); }), c.answer) << c.name;
     }
     // A peer that connects and goes away unheard does no harm either.
-    RunWhileServing([&] {
-        QLocalSocket socket;
-        socket.connectToServer(m_strSocket);
-        return socket.waitForConnected(3000);
-    });
+    EXPECT_TRUE(RunWhileServing([&] {
+        const int fd = ConnectRaw(m_strSocket);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    }));
     Settle();
     EXPECT_TRUE(m_received.isEmpty());
 
@@ -231,6 +261,31 @@ TEST_F(InstanceServerTest, RemovesTheSocketOfACrashedRunOnly)
     CInstanceServer third;
     EXPECT_FALSE(third.Listen(plain));
     EXPECT_TRUE(QFile::exists(plain));
+}
+
+TEST_F(InstanceServerTest, TheSocketIsOwnerOnlyAndGoesWithItsServer)
+{
+    {
+        CInstanceServer server;
+        ASSERT_TRUE(server.Listen(m_strSocket));
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(m_strSocket).constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & (S_IRWXG | S_IRWXO), 0u);
+    }
+    EXPECT_FALSE(QFile::exists(m_strSocket));
+
+    // A file that took the name while the server ran is not the server's to remove.
+    {
+        CInstanceServer server;
+        ASSERT_TRUE(server.Listen(m_strSocket));
+        ASSERT_TRUE(QFile::remove(m_strSocket));
+        QFile file(m_strSocket);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(QFile::exists(m_strSocket));
 }
 
 TEST_F(InstanceServerTest, UsesOnlyAPrivateFolder)
