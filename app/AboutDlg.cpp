@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/ShellRegistration.h"
+#include "controls/DialogColours.h"
 #include "core/StringTable.h"
 
 #include <QApplication>
@@ -19,13 +20,6 @@ namespace {
 const QColor FRAME_BLACK(0, 0, 0);
 const QColor FRAME_INSIDE(255, 255, 255);
 const QColor SHADOW_DARK_GREY(64, 64, 64);
-
-int RoundedMulDiv(int value, int numerator, int denominator)
-{
-    long long product = static_cast<long long>(value) * numerator;
-    long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
 
 QString Text(unsigned id)
 {
@@ -81,57 +75,6 @@ QPixmap RenderIcon(const QString& path, QSize size, qreal ratio)
 }
 
 } // namespace
-
-CDialogUnits::CDialogUnits(const QFont& font)
-{
-    QFontMetrics metrics(font);
-    int alphabet =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_nBaseWidth = std::max(1, (alphabet / 26 + 1) / 2);
-    m_nBaseHeight = std::max(1, metrics.height());
-}
-
-CDialogUnits::CDialogUnits(int baseWidth, int baseHeight)
-    : m_nBaseWidth(std::max(1, baseWidth)), m_nBaseHeight(std::max(1, baseHeight))
-{
-}
-
-int CDialogUnits::X(int x) const
-{
-    return RoundedMulDiv(x, m_nBaseWidth, 4);
-}
-
-int CDialogUnits::Y(int y) const
-{
-    return RoundedMulDiv(y, m_nBaseHeight, 8);
-}
-
-QRect CDialogUnits::Rect(int x, int y, int cx, int cy) const
-{
-    return QRect(QPoint(X(x), Y(y)), QPoint(X(x + cx) - 1, Y(y + cy) - 1));
-}
-
-QSize CDialogUnits::Size(int cx, int cy) const
-{
-    return QSize(X(cx), Y(cy));
-}
-
-QFont DialogFont()
-{
-    QFont font(QStringLiteral("Helvetica"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
-
-void ApplyMessageBoxColours(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(255, 255, 255));
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 CIconFrame::CIconFrame(QWidget* parent) : QWidget(parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SystemInfo.h"
+#include "controls/DialogUnits.h"
 
 #include <QDialog>
 #include <QFont>
@@ -9,34 +10,6 @@
 #include <QWidget>
 
 class QLabel;
-
-// Turns dialog-template units into pixels from the dialog font's metrics: x times the average character
-// width over 4, y times the character height over 8, each corner rounded to the nearest pixel.
-class CDialogUnits
-{
-public:
-    explicit CDialogUnits(const QFont& font);
-    // Base units given directly, pixels (each at least 1).
-    CDialogUnits(int baseWidth, int baseHeight);
-
-    // The pixel rectangle of a control placed at (x, y) with size cx by cy in dialog units.
-    QRect Rect(int x, int y, int cx, int cy) const;
-    // The pixel size of a dialog of cx by cy dialog units.
-    QSize Size(int cx, int cy) const;
-
-    int BaseWidth() const { return m_nBaseWidth; }
-    int BaseHeight() const { return m_nBaseHeight; }
-
-private:
-    int X(int x) const;
-    int Y(int y) const;
-
-    int m_nBaseWidth;  // average character width, pixels
-    int m_nBaseHeight; // character height, pixels
-};
-
-// The font the splash window and About box are laid out in: an 8-point sans serif.
-QFont DialogFont();
 
 // The program's icon at twice its size in a black frame with a dark grey drop shadow, as both the splash
 // window and the About box show it. Disabled, never takes the focus, draws nothing when the icon is missing.
@@ -92,6 +65,3 @@ private:
 
 // Runs the About box modally over parent with the facts of this machine and the current folder.
 void ShowAboutBox(QWidget* parent);
-
-// The white background and blue text of the program's message boxes and dialogs, on widget and its children.
-void ApplyMessageBoxColours(QWidget* widget);

@@ -1,9 +1,10 @@
 #include "app/DocManager.h"
 
-#include "app/MessageBox.h"
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
+#include "controls/MessageBox.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 #include "core/VytDoc.h"
 #include "view/VytView.h"
 
@@ -21,8 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-const char* const RECENT_SECTION = "Recent File List";
 
 std::string ToLocal(const QString& path)
 {
@@ -134,8 +133,8 @@ void CRecentFileList::Load()
     m_files.clear();
     const CProfileSnapshot profile = AppProfile().Snapshot();
     for (int i = 1; i <= MAX_FILES; ++i) {
-        const std::string key = "File" + std::to_string(i);
-        const QString path = FromLocal(profile.GetProfileString(RECENT_SECTION, key, ""));
+        const std::string key = KEY_RECENT_FILE_PREFIX + std::to_string(i);
+        const QString path = FromLocal(profile.GetProfileString(SECTION_RECENT_FILES, key, ""));
         if (!path.isEmpty() && !m_files.contains(path))
             m_files.append(path);
     }
@@ -146,13 +145,13 @@ void CRecentFileList::Save() const
     // One replacement of the settings file for the whole list.
     std::vector<CProfileChange> changes;
     for (int i = 0; i < MAX_FILES; ++i) {
-        std::string key = "File" + std::to_string(i + 1);
+        std::string key = KEY_RECENT_FILE_PREFIX + std::to_string(i + 1);
         if (i < Count())
             changes.push_back({std::move(key), ToLocal(m_files[i])});
         else
             changes.push_back({std::move(key), std::nullopt});
     }
-    AppProfile().WriteProfileKeys(RECENT_SECTION, changes);
+    AppProfile().WriteProfileKeys(SECTION_RECENT_FILES, changes);
 }
 
 void CRecentFileList::Add(const QString& path)

@@ -1,6 +1,6 @@
 #include "app/HelpWindow.h"
 
-#include "app/Resource.h"
+#include "core/CommandIds.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,11 +16,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-
-QString IndexAnchor(const char* anchor)
-{
-    return QStringLiteral("%1#%2").arg(QLatin1String(HELP_INDEX_TOPIC), QLatin1String(anchor));
-}
 
 namespace {
 

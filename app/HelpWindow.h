@@ -1,20 +1,13 @@
 #pragma once
 
+#include "controls/HelpTopic.h"
+
 #include <QString>
 #include <QWidget>
 
 class QTextBrowser;
 class QUrl;
 
-// A widget (or one of its parents) may name its help topic in this property: "page.html#anchor".
-inline constexpr char HELP_TOPIC_PROPERTY[] = "helpTopic";
-
-// The help pages compiled into the program.
-inline constexpr char HELP_INDEX_TOPIC[] = "index.html";
-inline constexpr char HELP_USING_TOPIC[] = "usinghelp.html";
-
-// The topic of a section of the index page: "index.html#" and anchor.
-QString IndexAnchor(const char* anchor);
 // The topic that explains command id ("index.html#file-new"); the index for a command without its own.
 QString HelpTopicForCommand(unsigned id);
 // The topic for a widget: the nearest help-topic property up its parents, else a topic chosen by the kind of

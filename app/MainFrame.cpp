@@ -2,10 +2,10 @@
 
 #include "app/DocManager.h"
 #include "app/HelpWindow.h"
-#include "app/MessageBox.h"
-#include "app/Resource.h"
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
+#include "controls/MessageBox.h"
+#include "core/CommandIds.h"
 #include "core/VytDoc.h"
 
 #include <QAction>

@@ -3,8 +3,10 @@
 #include "app/DocManager.h"
 #include "app/HelpWindow.h"
 #include "app/MainFrame.h"
-#include "app/Resource.h"
 #include "app/VytApp.h"
+#include "controls/DialogServices.h"
+#include "core/CommandIds.h"
+#include "output/Printer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +59,9 @@ void CMainFrame::CascadeDayWindows()
 
 bool CMainFrame::OnCommand(unsigned id)
 {
+    // With no day open the frame runs the calculators, through the same entry point as a day window.
+    if (RunCalculatorCommand(id, this))
+        return true;
     switch (id) {
     case ID_WINDOW_CASCADE:
         CascadeDayWindows();
@@ -97,14 +102,8 @@ std::optional<bool> CMainFrame::OnUpdateCommand(unsigned id)
     case ID_VIEW_TOOLBAR:
     case ID_VIEW_STATUS_BAR:
         return true;
-    case ID_TOOLS_WEIGHT_PLAN:
-    case ID_TOOLS_DESIRABLE_WEIGHT:
-    case ID_TOOLS_CALORIC_MOTHER:
-    case ID_TOOLS_CALORIC_CHILD:
-        // The calculators are not part of the program yet.
-        return false;
     default:
-        return std::nullopt;
+        return UpdateCalculatorCommand(id);
     }
 }
 

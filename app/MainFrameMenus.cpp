@@ -2,8 +2,8 @@
 #include "app/DocManager.h"
 #include "app/HelpWindow.h"
 #include "app/MainFrame.h"
-#include "app/Resource.h"
 #include "app/SvgIcon.h"
+#include "core/CommandIds.h"
 #include "core/VytDoc.h"
 
 #include <QAction>

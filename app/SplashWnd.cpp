@@ -1,6 +1,7 @@
 #include "app/SplashWnd.h"
 
 #include "app/AboutDlg.h"
+#include "controls/DialogColours.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

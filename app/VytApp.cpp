@@ -1,17 +1,19 @@
 #include "app/VytApp.h"
 
+#include "app/AppDialogs.h"
 #include "app/DocManager.h"
 #include "app/InstanceServer.h"
 #include "app/MainFrame.h"
-#include "app/MessageBox.h"
 #include "app/ShellRegistration.h"
+#include "controls/DialogColours.h"
+#include "controls/MessageBox.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPalette>
-#include <QPrinter>
 #include <QTimer>
 
 #include <chrono>
@@ -33,12 +35,6 @@ public:
     }
 };
 
-std::unique_ptr<QPrinter>& PrinterSlot()
-{
-    static std::unique_ptr<QPrinter> printer;
-    return printer;
-}
-
 // Milliseconds after start-up by which the open socket and the registration start, drawn window or not.
 constexpr int SHELL_SERVICES_LATEST_MS = 1000;
 
@@ -51,29 +47,6 @@ std::uint32_t MillisecondsNow()
 
 } // namespace
 
-QPrinter& VytPrinter()
-{
-    std::unique_ptr<QPrinter>& printer = PrinterSlot();
-    if (!printer) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        // The printer talks to the print system; it goes before the application object does.
-        qAddPostRoutine([] { PrinterSlot().reset(); });
-    }
-    return *printer;
-}
-
-void ApplyDialogColours()
-{
-    QPalette palette = QApplication::palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, QColor(255, 255, 255));
-        palette.setColor(group, QPalette::WindowText, QColor(0, 0, 255));
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Window, QColor(255, 255, 255));
-    // Every QDialog, and so every QMessageBox, and the labels and boxes inside them take these colours.
-    QApplication::setPalette(palette, "QDialog");
-}
-
 void ReportInternalError()
 {
     VytMessageBox(QApplication::activeWindow(), QStringLiteral("Internal application error."), MbIcon::Stop);
@@ -84,6 +57,7 @@ CVytApp* CVytApp::s_pInstance = nullptr;
 CVytApp::CVytApp()
 {
     s_pInstance = this;
+    InstallAppDialogs();
 }
 
 CVytApp::~CVytApp()
@@ -107,7 +81,7 @@ void CVytApp::WriteProfileInt(const std::string& section, const std::string& key
 bool CVytApp::InitInstance(const CCommandLine& commandLine)
 {
     ApplyDialogColours();
-    m_nPreviewPages = GetProfileInt("Settings", "PreviewPages", 0);
+    m_nPreviewPages = GetProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, DEFAULT_PREVIEW_PAGES);
 
     // The frame reads the recent-file list as it is made.
     m_pMainFrame = std::make_unique<CMainFrame>();

@@ -11,16 +11,9 @@
 
 class CInstanceServer;
 class CMainFrame;
-class QPrinter;
 
 // Starts the program with the process's command line and runs it until Exit; returns the exit code.
 int RunVytApp(int argc, char** argv);
-
-// The printer every print-out and Print Setup share; made on first use, it lives until the program ends.
-QPrinter& VytPrinter();
-
-// Gives every dialog and message box of the program its colours: white background, blue text.
-void ApplyDialogColours();
 
 // Shows "Internal application error." with a stop icon: an error escaped the handling of an event.
 void ReportInternalError();

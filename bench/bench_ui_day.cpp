@@ -1,8 +1,8 @@
 // Opening a saved day in the diet view, from the file to the painted window: a day of 30,000 entries (5,000
 // a meal, the first meal listed) beside a day of 3. The ratio benchmark opens the two in turn, so that both
 // meet the same load on a shared machine, and reports the ratio of their median times.
-#include "app/MessageBox.h"
 #include "bench/BenchUiMain.h"
+#include "controls/MessageBox.h"
 #include "core/DayArchive.h"
 #include "core/ProfileFile.h"
 #include "core/VytDoc.h"

@@ -1,7 +1,7 @@
 // Searches in the diet view, from the "Search" button to the painted food list, with a 1,000-line personal
 // food file: an empty text (every built-in food and every personal line) and "cheese" (44 built-in foods).
-#include "app/MessageBox.h"
 #include "bench/BenchUiMain.h"
+#include "controls/MessageBox.h"
 #include "core/ProfileFile.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"

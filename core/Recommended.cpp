@@ -1,5 +1,6 @@
 #include "core/Nutrients.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,11 +192,16 @@ CNutrients LoadRecommended()
 {
     // One reading of the file for all five keys.
     const CProfileSnapshot profile = AppProfile().Snapshot();
-    const auto age = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Age", 30));
-    const auto weight = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Weight", 130));
-    const auto activity = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Activity", 5));
-    const auto pregnant = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Pregnant", 0));
-    const auto lactating = static_cast<std::int16_t>(profile.GetProfileInt("Caloric Need", "Lactating", 0));
+    const auto age = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_AGE, DEFAULT_RECOMMENDED_AGE));
+    const auto weight = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_WEIGHT, DEFAULT_RECOMMENDED_WEIGHT));
+    const auto activity = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_ACTIVITY, DEFAULT_ACTIVITY));
+    const auto pregnant = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_PREGNANT, DEFAULT_PREGNANT));
+    const auto lactating = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_LACTATING, DEFAULT_LACTATING));
     // A hand-edited negative age or weight is as unusable as a zero one; an activity outside the
     // dialog's 1..10 is taken as the nearest level.
     if (age <= 0 || weight <= 0)

@@ -18,7 +18,7 @@ inline constexpr unsigned IDS_GROUP_NAME = 706; // + group 0..29
 inline constexpr unsigned IDS_FOOD_NAME = 1000; // + built-in food 0..960
 inline constexpr unsigned IDS_APP_TITLE = 57344;
 inline constexpr unsigned IDS_IDLE_MESSAGE = 57345; // status bar text when no command is highlighted
-// The status bar prompt of a menu command has the command's own id (app/Resource.h); the key indicator
+// The status bar prompt of a menu command has the command's own id (core/CommandIds.h); the key indicator
 // panes 59137..59139 have theirs.
 
 // The UTF-8 text of string id, or nullopt when the program has no string of that number.

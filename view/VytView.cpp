@@ -1,14 +1,15 @@
 #include "view/VytView.h"
 
-#include "app/AboutDlg.h"
-#include "app/HelpWindow.h"
-#include "app/Resource.h"
 #include "controls/BitmapButton.h"
+#include "controls/DialogServices.h"
 #include "controls/FatWarningBitmap.h"
+#include "controls/HelpTopic.h"
 #include "controls/ThreeDFrame.h"
 #include "controls/ThreeDPanel.h"
+#include "core/CommandIds.h"
 #include "core/FoodTable.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
@@ -119,7 +120,8 @@ CVytView* GetCurrentView()
 
 CVytView::CVytView(CVytDoc* pDoc, QWidget* parent) : QWidget(parent), m_pDocument(pDoc)
 {
-    SetFatWarning(static_cast<std::int16_t>(AppProfile().GetProfileInt("Fat Warning", "Percent", 30)));
+    SetFatWarning(static_cast<std::int16_t>(
+        AppProfile().GetProfileInt(SECTION_FAT_WARNING, KEY_PERCENT, DEFAULT_FAT_WARNING_PERCENT)));
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
@@ -153,8 +155,8 @@ void CVytView::OnInitialUpdate()
     FillCombos();
     ComputeTotals();
     m_nMeal = 0;
-    ShowColumn(1, m_mealTotal[0]);
-    ShowColumn(2, m_dayTotal);
+    ShowColumn(1, m_totals.m_mealTotal[0]);
+    ShowColumn(2, m_totals.m_dayTotal);
     UpdateRdaColumn();
     m_bRefreshPending = true;
 }
@@ -264,11 +266,8 @@ void CVytView::CreateControls()
     // F1 and the help pointer explain the part of the day they are asked about; the bare view keeps the
     // day window's own topic.
     const auto setTopic = [](std::initializer_list<QWidget*> widgets, const char* anchor) {
-        const QString topic = IndexAnchor(anchor);
         for (QWidget* widget : widgets) {
-            if (widget != nullptr) {
-                widget->setProperty(HELP_TOPIC_PROPERTY, topic);
-            }
+            SetHelpTopic(widget, anchor);
         }
     };
     setTopic({m_cbMeal, m_lbMeal, m_btnDelete}, "meals");
@@ -293,7 +292,9 @@ void CVytView::CreateControls()
     connect(m_btnDelete, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(m_btnAmountOk, &QPushButton::clicked, this, [this] { OnAmountOk(); });
     connect(m_btnSearch, &QPushButton::clicked, this, [this] { OnSearch(); });
-    // The fat-warning buttons open the fat-warning level dialog, which the program does not offer yet.
+    for (CBitmapButton* button : {m_btnFatWarning, m_btnFatOk}) {
+        connect(button, &QAbstractButton::clicked, this, [this] { OnCommand(ID_OPTIONS_FAT_WARNING); });
+    }
 
     const std::initializer_list<QWidget*> controls = {
         m_cbMeal,     m_cbGroup, m_lbMeal,     m_lbFood,      m_btnDelete,     m_btnSearch,
@@ -336,14 +337,12 @@ void CVytView::FillCombos()
 void CVytView::ComputeTotals()
 {
     const CUserFoodBatch batch; // the personal file is checked once for the whole day, not once per entry
+    m_totals = CDayTotals::Of(m_pDoc->m_meal);
+    // The Food Item amounts end as those of the day's last entry, as a running count leaves them.
     m_item.SetAll(0);
-    for (int m = 0; m < MEAL_COUNT; ++m) {
-        const CMeal& meal = m_pDoc->m_meal[m];
-        for (int i = 0; i < meal.GetSize(); ++i) {
-            const CFood* food = meal.GetAt(i);
-            m_item = CFood::GetNutrients(food->m_nFood, food->m_fServings);
-            m_mealTotal[m] += m_item;
-            m_dayTotal += m_item;
+    for (const CMeal& meal : m_pDoc->m_meal) {
+        if (const CFood* last = meal.GetAt(meal.GetSize() - 1)) {
+            m_item = CFood::GetNutrients(last->m_nFood, last->m_fServings);
         }
     }
 }
@@ -402,6 +401,13 @@ bool CVytView::OnCommand(unsigned id)
     if (m_pDoc == nullptr) {
         return false;
     }
+    // Every dialog the view runs covers the grid, whose % RDA texts are painted on the view's own surface:
+    // the next mouse move over the view paints them again.
+    if (RunCalculatorCommand(id, window())) {
+        m_bRefreshPending = true;
+        return true;
+    }
+    IDialogServices& dialogs = DialogServices();
     switch (id) {
     case ID_OPTIONS_SEARCH_MODE:
         OnSearchMode();
@@ -416,8 +422,33 @@ bool CVytView::OnCommand(unsigned id)
         OnScreenColor();
         return true;
     case ID_APP_ABOUT:
-        ShowAboutBox(this);
-        m_bRefreshPending = true; // the box covered the grid
+        dialogs.ShowAbout(this);
+        m_bRefreshPending = true;
+        return true;
+    default:
+        break;
+    }
+    if (!dialogs.HasDialog(id)) {
+        return false;
+    }
+    switch (id) {
+    case ID_VIEW_CALORIC_ANALYSIS:
+        g_bCaloricFromView = true;
+        g_caloricDayTotal = m_totals.m_dayTotal;
+        dialogs.ShowCaloricAnalysis(m_totals, window());
+        g_bCaloricFromView = false;
+        m_bRefreshPending = true;
+        return true;
+    case ID_VIEW_NUTRIENT_ANALYSIS:
+        dialogs.ShowNutrientGraph(m_totals, window());
+        m_bRefreshPending = true;
+        return true;
+    case ID_OPTIONS_PRINTER_FONT:
+        dialogs.ChoosePrinterFont(window());
+        m_bRefreshPending = true;
+        return true;
+    case ID_FILE_PRINT:
+        dialogs.PrintDay(*m_pDoc, m_totals, window());
         return true;
     default:
         return false;
@@ -429,6 +460,9 @@ std::optional<bool> CVytView::OnUpdateCommand(unsigned id)
     if (m_pDoc == nullptr) {
         return std::nullopt;
     }
+    if (std::optional<bool> calculator = UpdateCalculatorCommand(id)) {
+        return calculator;
+    }
     switch (id) {
     case ID_OPTIONS_SEARCH_MODE:
     case ID_OPTIONS_GROUPS_MODE:
@@ -436,17 +470,12 @@ std::optional<bool> CVytView::OnUpdateCommand(unsigned id)
     case ID_OPTIONS_SCREEN_COLOR:
     case ID_APP_ABOUT:
         return true;
-    // The view's dialogs and print-outs that the program does not have yet.
+    // The view's graphs and print-outs, enabled once the program has them.
     case ID_OPTIONS_PRINTER_FONT:
-    case ID_OPTIONS_FAT_WARNING:
     case ID_VIEW_CALORIC_ANALYSIS:
     case ID_VIEW_NUTRIENT_ANALYSIS:
-    case ID_TOOLS_WEIGHT_PLAN:
-    case ID_TOOLS_DESIRABLE_WEIGHT:
-    case ID_TOOLS_CALORIC_MOTHER:
-    case ID_TOOLS_CALORIC_CHILD:
     case ID_FILE_PRINT:
-        return false;
+        return DialogServices().HasDialog(id);
     default:
         return std::nullopt;
     }

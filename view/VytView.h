@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/CommandTarget.h"
 #include "controls/ColorRef.h"
+#include "core/CommandTarget.h"
+#include "core/DayTotals.h"
 #include "core/Meal.h"
 #include "core/Nutrients.h"
 
@@ -94,8 +95,10 @@ public:
 
     // What the grid shows: the Food Item amounts, meal m's running total (m 0..5), the day's running total.
     const CNutrients& GetItem() const { return m_item; }
-    const CNutrients& GetMealTotal(int m) const { return m_mealTotal[m]; }
-    const CNutrients& GetDayTotal() const { return m_dayTotal; }
+    const CNutrients& GetMealTotal(int m) const { return m_totals.m_mealTotal[m]; }
+    const CNutrients& GetDayTotal() const { return m_totals.m_dayTotal; }
+    // Every meal's running total and the day's, as one value for the print-out and the graphs.
+    const CDayTotals& GetTotals() const { return m_totals; }
     // The chosen meal 0..5.
     int GetMeal() const { return m_nMeal; }
     // Whether the next mouse move over the view's own surface will run OnAmountOk.
@@ -162,8 +165,7 @@ private:
     CThreeDPanel* m_panelUnit[GRID_ROW_COUNT] = {};
     CThreeDPanel* m_panelRda[GRID_ROW_COUNT] = {}; // element 0 (Weight) has no % RDA cell
     CNutrients m_item;
-    CNutrients m_mealTotal[MEAL_COUNT];
-    CNutrients m_dayTotal;
+    CDayTotals m_totals; // m_mealTotal of each meal and m_dayTotal, kept entry by entry
 };
 
 // The view that last received the input focus (it or one of its controls), or null; cleared when that view

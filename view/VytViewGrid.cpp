@@ -5,6 +5,7 @@
 #include "controls/ThreeDPanel.h"
 #include "core/NumberText.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 #include "view/VytViewText.h"
 
 #include <QColorDialog>
@@ -96,7 +97,7 @@ void CVytView::UpdateRdaColumn()
 {
     const CNutrients ref = LoadRecommended();
     for (int r = 1; r < GRID_ROW_COUNT; ++r) {
-        const std::int16_t pct = RdaPercent(m_dayTotal.m_lAmount[r], ref.m_lAmount[r]);
+        const std::int16_t pct = RdaPercent(m_totals.m_dayTotal.m_lAmount[r], ref.m_lAmount[r]);
         CThreeDPanel* panel = m_panelRda[r];
         panel->SetFloodColor(RdaBarColor(r, pct));
         panel->SetFloodPercent(std::min<int>(pct, 200) / 2);
@@ -109,8 +110,10 @@ void CVytView::UpdateRdaColumn()
 std::uint32_t CVytView::StoredBackgroundColor()
 {
     const CProfileSnapshot profile = AppProfile().Snapshot();
-    const auto low = static_cast<std::uint16_t>(profile.GetProfileInt("Color", "View LW", -1));
-    const auto high = static_cast<std::uint16_t>(profile.GetProfileInt("Color", "View HW", -1));
+    const auto low = static_cast<std::uint16_t>(
+        profile.GetProfileInt(SECTION_COLOR, KEY_VIEW_LOW_WORD, DEFAULT_VIEW_COLOR_WORD));
+    const auto high = static_cast<std::uint16_t>(
+        profile.GetProfileInt(SECTION_COLOR, KEY_VIEW_HIGH_WORD, DEFAULT_VIEW_COLOR_WORD));
     return static_cast<std::uint32_t>(high) << 16 | low;
 }
 
@@ -152,8 +155,8 @@ void CVytView::OnScreenColor()
         const std::uint32_t value = ColorRefFromColor(*chosen).value;
         // Stored as two signed 16-bit halves, high first.
         AppProfile().WriteProfileKeys(
-            "Color", {{"View HW", std::to_string(static_cast<std::int16_t>(value >> 16))},
-                      {"View LW", std::to_string(static_cast<std::int16_t>(value & 0xFFFFu))}});
+            SECTION_COLOR, {{KEY_VIEW_HIGH_WORD, std::to_string(static_cast<std::int16_t>(value >> 16))},
+                            {KEY_VIEW_LOW_WORD, std::to_string(static_cast<std::int16_t>(value & 0xFFFFu))}});
         update();
     }
     m_bRefreshPending = true;

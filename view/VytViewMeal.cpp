@@ -67,7 +67,7 @@ void CVytView::OnMealChange()
     for (int i = 0; i < meal.GetSize(); ++i) {
         m_lbMeal->AddString(Text(CFood::GetFoodName(meal.GetAt(i)->m_nFood)));
     }
-    ShowColumn(1, m_mealTotal[m_nMeal]);
+    ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
 }
 
 void CVytView::OnEat()
@@ -89,13 +89,12 @@ void CVytView::OnEat()
     const std::uint16_t nFood = food->m_nFood;
     m_pDoc->m_meal[m_nMeal].Add(std::move(food));
     m_item = CFood::GetServingNutrients(nFood);
-    m_mealTotal[m_nMeal] += m_item;
-    m_dayTotal += m_item;
+    m_totals.Add(m_nMeal, m_item);
     UpdateFatWarning(m_item);
     m_editAmount->setText(QStringLiteral("1."));
     ShowColumn(0, m_item);
-    ShowColumn(1, m_mealTotal[m_nMeal]);
-    ShowColumn(2, m_dayTotal);
+    ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
+    ShowColumn(2, m_totals.m_dayTotal);
     UpdateRdaColumn();
 }
 
@@ -120,14 +119,12 @@ void CVytView::OnAmountOk()
         m_pDoc->SetModifiedFlag();
         entry->m_fServings = ReadServings(m_editAmount->text());
         ShowServings(entry->m_fServings);
-        m_mealTotal[m_nMeal] -= m_item;
-        m_dayTotal -= m_item;
+        m_totals.Subtract(m_nMeal, m_item);
         m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
-        m_mealTotal[m_nMeal] += m_item;
-        m_dayTotal += m_item;
+        m_totals.Add(m_nMeal, m_item);
         ShowColumn(0, m_item);
-        ShowColumn(1, m_mealTotal[m_nMeal]);
-        ShowColumn(2, m_dayTotal);
+        ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
+        ShowColumn(2, m_totals.m_dayTotal);
     }
     UpdateRdaColumn();
 }
@@ -145,10 +142,9 @@ void CVytView::OnDelete()
     meal.RemoveAt(s);
     m_lbMeal->DeleteString(s);
     m_lbMeal->SetCurSel(-1); // the list would move the selection to the next entry
-    m_mealTotal[m_nMeal] -= m_item;
-    m_dayTotal -= m_item;
+    m_totals.Subtract(m_nMeal, m_item);
     ClearItemColumn();
-    ShowColumn(1, m_mealTotal[m_nMeal]);
-    ShowColumn(2, m_dayTotal);
+    ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
+    ShowColumn(2, m_totals.m_dayTotal);
     UpdateRdaColumn();
 }

@@ -1,7 +1,7 @@
 // Food selection: the food list filled by group, by name search or from the personal food file.
 #include "view/VytView.h"
 
-#include "app/MessageBox.h"
+#include "controls/MessageBox.h"
 #include "core/Food.h"
 #include "core/FoodTable.h"
 #include "core/UserFoodFile.h"

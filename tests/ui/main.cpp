@@ -1,4 +1,7 @@
-// Widget tests run on the offscreen platform inside one QApplication.
+// Widget tests run on the offscreen platform inside one QApplication, with the program's dialogs registered
+// as the application registers them.
+#include "app/AppDialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,5 +10,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    InstallAppDialogs();
     return RUN_ALL_TESTS();
 }

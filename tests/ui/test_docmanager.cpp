@@ -1,6 +1,6 @@
 // Days through the document manager: new, open, save, close with the save prompt, failures, recent files,
 // drops.
-#include "app/Resource.h"
+#include "core/CommandIds.h"
 #include "core/Food.h"
 #include "test_shell_fixture.h"
 

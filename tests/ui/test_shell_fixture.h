@@ -3,10 +3,10 @@
 // A main frame over a temporary folder and settings file, with every message box and file dialog answered by
 // the test.
 
-#include "app/CommandTarget.h"
 #include "app/DocManager.h"
 #include "app/MainFrame.h"
-#include "app/MessageBox.h"
+#include "controls/MessageBox.h"
+#include "core/CommandTarget.h"
 #include "core/ProfileFile.h"
 #include "core/VytDoc.h"
 

@@ -1,5 +1,5 @@
 // The main frame's menus, toolbar, status bar and title.
-#include "app/Resource.h"
+#include "core/CommandIds.h"
 #include "test_shell_fixture.h"
 
 #include <QAction>

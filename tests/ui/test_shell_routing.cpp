@@ -1,7 +1,8 @@
 // Command routing, errors escaping handlers, keys, help and the program's message boxes.
 #include "app/HelpWindow.h"
-#include "app/Resource.h"
 #include "app/VytApp.h"
+#include "controls/DialogColours.h"
+#include "core/CommandIds.h"
 #include "test_shell_fixture.h"
 
 #include <QAbstractButton>

@@ -4,11 +4,11 @@
 // message box answered and recorded.
 #include "view/VytView.h"
 
-#include "app/MessageBox.h"
-#include "app/Resource.h"
 #include "controls/BitmapButton.h"
+#include "controls/MessageBox.h"
 #include "controls/ThreeDFrame.h"
 #include "controls/ThreeDPanel.h"
+#include "core/CommandIds.h"
 #include "core/ProfileFile.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
