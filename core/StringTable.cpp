@@ -27,6 +27,10 @@ constexpr CStringEntry STRINGS[] = {
     {21, "Present"},
     {22, "%lu KB Free"},
 
+    // Graphs.
+    {620, "No foods recorded"},
+    {621, "% of recommended daily amount"},
+
     // Meals.
     {700, "BREAKFAST"},
     {701, "SNACK - Morning"},

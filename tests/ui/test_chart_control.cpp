@@ -1,0 +1,269 @@
+// The graph control: how points are filled, and what the drawing does with awkward data, checked on pixels.
+#include "controls/ChartControl.h"
+#include "controls/ChartPainter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList MEALS{"BREAKFAST",         "SNACK - Morning", "LUNCH",
+                        "SNACK - Afternoon", "DINNER",          "SNACK - Evening"};
+
+CChartData PieOf(std::vector<double> values)
+{
+    CChartData data;
+    data.title = "Energy Percentage from Each Meal";
+    data.values = std::move(values);
+    data.legendTexts = MEALS.mid(0, static_cast<int>(data.values.size()));
+    data.units = QStringList(static_cast<int>(data.values.size()), "kcal");
+    data.emptyText = "No foods recorded";
+    return data;
+}
+
+CChartData BarsOf(std::vector<double> values, std::vector<double> references)
+{
+    CChartData data;
+    data.kind = ChartKind::Bar;
+    data.title = "Nutrients from current day";
+    data.values = std::move(values);
+    data.labelTexts = QStringList{"Protein", "Carbohydrate", "Total Fat", "Vitamin A", "Calcium", "Iron"};
+    data.units = QStringList{"gm", "gm", "gm", "r.e.", "mg", "mg"};
+    data.references = std::move(references);
+    data.axisCaption = "% of recommended daily amount";
+    return data;
+}
+
+// The chart drawn at rect inside a transparent image that leaves a border of 16 pixels round it.
+QImage Draw(const CChartData& data, QSize size, bool bMonochrome = false)
+{
+    QImage image(size + QSize(32, 32), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    CChartLook look;
+    look.bMonochrome = bMonochrome;
+    look.font = QApplication::font();
+    PaintChart(p, QRectF(QPointF(16, 16), QSizeF(size)), data, look);
+    p.end();
+    return image;
+}
+
+int CountColor(const QImage& image, const QColor& color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == color;
+    return n;
+}
+
+// Left and right columns of the pixels of exactly color, {-1, -1} when there are none.
+std::pair<int, int> ColumnsOf(const QImage& image, const QColor& color)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == color) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(ChartControl, PointsFillInOrderFromTheFirst)
+{
+    CChartControl chart(nullptr, ChartKind::Pie, 6);
+    for (const QString& meal : MEALS)
+        chart.AddLegendText(meal);
+    chart.AddLegendText("seventh"); // beyond the last point
+    for (float v : {1.0f, 2.0f, 3.0f, 40000.0f, 5.0f, 2147483647.0f, 99.0f})
+        chart.AddGraphData(v);
+    EXPECT_EQ(chart.GetData().values, (std::vector<double>{1, 2, 3, 40000, 5, 2147483648.0}));
+    EXPECT_EQ(chart.GetData().legendTexts, MEALS);
+
+    // A reset empties the values only; the next value goes to the first point again.
+    chart.DataReset();
+    chart.AddGraphData(7.0f);
+    EXPECT_EQ(chart.GetData().values, (std::vector<double>{7, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(chart.GetData().legendTexts, MEALS);
+
+    // Fewer points drop what lies beyond; labels start at the first point.
+    chart.SetNumPoints(3);
+    chart.AddLabelText("Protein");
+    EXPECT_EQ(chart.GetData().values, (std::vector<double>{7, 0, 0}));
+    EXPECT_EQ(chart.GetData().legendTexts, MEALS.mid(0, 3));
+    EXPECT_EQ(chart.GetData().labelTexts, QStringList{"Protein"});
+    chart.SetNumPoints(-5);
+    EXPECT_TRUE(chart.GetData().values.empty());
+    chart.AddGraphData(1.0f);
+    chart.SetNumPoints(1000);
+    EXPECT_EQ(chart.GetData().values.size(), std::size_t{CChartControl::MAX_POINTS});
+}
+
+TEST(ChartControl, DrawingStaysInsideItsRectangle)
+{
+    const QString longName = QString(200, u'W');
+    CChartData longNames = PieOf({1, 2, 3, 4, 5, 6});
+    longNames.legendTexts = QStringList(6, longName);
+    longNames.title = longName + " " + longName + " " + longName;
+    CChartData longBars = BarsOf({1, 2, 3, 4, 5, 6}, {});
+    longBars.labelTexts = QStringList(6, longName);
+    struct Case
+    {
+        const char* name;
+        CChartData data;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"tiny pie", PieOf({1, 2, 3, 4, 5, 6}), {3, 3}},
+        {"small pie", PieOf({1, 2, 3, 4, 5, 6}), {40, 20}},
+        {"long names", longNames, {120, 60}},
+        {"long names, tall", longNames, {60, 300}},
+        {"huge amounts", PieOf({2147483647, 2147483647, 40000, 0, 1, 2147483647}), {300, 150}},
+        {"all zero", PieOf({0, 0, 0, 0, 0, 0}), {300, 150}},
+        {"one meal", PieOf({0, 0, 0, 0, 250, 0}), {200, 200}},
+        {"no points", PieOf({}), {200, 100}},
+        {"bars", BarsOf({72, 260, 68, 41000, 1150, 14}, {60, 300, 73, 800, 1200, 30}), {166, 190}},
+        {"bars, zero references", BarsOf({72, 260, 68, 41000, 1150, 14}, {0, 0, 0, 0, 0, 0}), {166, 190}},
+        {"bars, huge", BarsOf({2147483647, 0, 1, 2147483647, 5, 6}, {}), {166, 190}},
+        {"bars, long labels", longBars, {50, 400}},
+        {"bars, flat", BarsOf({1, 2, 3, 4, 5, 6}, {1, 1, 1, 1, 1, 1}), {400, 12}},
+    };
+    for (const Case& c : cases) {
+        for (bool bMonochrome : {false, true}) {
+            const QImage image = Draw(c.data, c.size, bMonochrome);
+            const QRect inside(QPoint(16, 16), c.size);
+            int outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    outside += !inside.contains(x, y) && image.pixelColor(x, y).alpha() != 0;
+            EXPECT_EQ(outside, 0) << c.name << (bMonochrome ? ", monochrome" : "");
+        }
+    }
+}
+
+TEST(ChartControl, APieShowsOnlyTheMealsThatHaveFood)
+{
+    // Nothing recorded: no slice of any colour, however the values are shares of nothing.
+    const QImage empty = Draw(PieOf({0, 0, 0, 0, 0, 0}), {300, 150});
+    CChartData sharesOfNothing = PieOf({0, 100, 0});
+    sharesOfNothing.nothingRecorded = true;
+    const QImage nothing = Draw(sharesOfNothing, {300, 150});
+    // Only meal 4 has food: its colour fills the whole pie, no other meal's colour shows beyond a swatch.
+    const QImage single = Draw(PieOf({0, 0, 0, 0, 250, 0}), {300, 150});
+    const QImage all = Draw(PieOf({5, 5, 5, 5, 5, 5}), {300, 150});
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(CountColor(empty, ChartPointColor(i)), 200);
+        EXPECT_LT(CountColor(nothing, ChartPointColor(i)), 200);
+        EXPECT_GT(CountColor(all, ChartPointColor(i)), 1000);
+        if (i == 4)
+            EXPECT_GT(CountColor(single, ChartPointColor(i)),
+                      6 * CountColor(all, ChartPointColor(i)) * 3 / 4);
+        else
+            EXPECT_LT(CountColor(single, ChartPointColor(i)), 200);
+    }
+}
+
+TEST(ChartControl, BarsAreTheirShareOfTheRecommendedAmount)
+{
+    // 50% and 100% of the recommended amounts: the first bar is half as long as the second; without
+    // references the bars are plain amounts (150 against 100). Bars start together.
+    struct Case
+    {
+        std::vector<double> values, references;
+        double ratio;
+    };
+    const Case cases[] = {
+        {{30, 300}, {60, 300}, 0.5},
+        {{150, 100}, {}, 1.5},
+        {{100, 100}, {0, 100}, 0.0},    // no recommended amount: an empty bar
+        {{9000, 300}, {100, 300}, 3.0}, // 9000% runs to the end of an axis of 300%
+    };
+    for (const Case& c : cases) {
+        CChartData data = BarsOf(c.values, c.references);
+        data.labelTexts = QStringList{"A", "B"};
+        data.units = QStringList{};
+        const QImage image = Draw(data, {400, 200});
+        const auto first = ColumnsOf(image, ChartPointColor(0));
+        const auto second = ColumnsOf(image, ChartPointColor(1));
+        ASSERT_GE(second.first, 0);
+        const double length0 = first.first < 0 ? 0 : first.second - first.first + 1;
+        const double length1 = second.second - second.first + 1;
+        EXPECT_NEAR(length0 / length1, c.ratio, 0.03) << c.values[0];
+        if (first.first >= 0) {
+            EXPECT_NEAR(first.first, second.first, 1);
+        }
+    }
+}
+
+TEST(ChartControl, MonochromeDrawsOnlyGreys)
+{
+    // Pixels that are not grey, and dark pixels.
+    auto count = [](const QImage& image) {
+        std::pair<int, int> n{0, 0};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n.first += c.red() != c.green() || c.green() != c.blue();
+                n.second += c.alpha() == 255 && c.red() < 128;
+            }
+        return n;
+    };
+    for (const CChartData& data : {PieOf({520, 90, 760, 150, 880, 40}),
+                                   BarsOf({72, 260, 68, 41000, 1150, 14}, {60, 300, 73, 800, 1200, 30})}) {
+        CChartData zero = data;
+        std::fill(zero.values.begin(), zero.values.end(), 0.0);
+        const auto drawn = count(Draw(data, {320, 200}, true));
+        const auto texts = count(Draw(zero, {320, 200}, true));
+        EXPECT_EQ(drawn.first, 0);
+        // Hatching tells the points apart: many more dark pixels than the texts and outlines of no data.
+        EXPECT_GT(drawn.second, texts.second + 1500) << data.title.toStdString();
+    }
+}
+
+TEST(ChartControl, ALeftClickIsReported)
+{
+    CChartControl chart;
+    chart.resize(200, 100);
+    int clicks = 0;
+    QObject::connect(&chart, &CChartControl::Click, [&] { ++clicks; });
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &right);
+    EXPECT_EQ(clicks, 0);
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &left);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ChartControl, PrintsToAPdfAndSaysWhenThePrinterCannotOpen)
+{
+    QTemporaryDir dir;
+    CChartControl chart;
+    chart.SetGraphTitle("Calcium Percentage from Each Meal");
+    for (float v : {300.0f, 0.0f, 250.0f, 0.0f, 400.0f, 100.0f})
+        chart.AddGraphData(v);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("graph.pdf"));
+    EXPECT_TRUE(chart.Print(printer));
+    QFile pdf(dir.filePath("graph.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 2000);
+
+    QPrinter nowhere(QPrinter::HighResolution);
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    nowhere.setOutputFileName(dir.filePath("no such folder/graph.pdf"));
+    EXPECT_FALSE(chart.Print(nowhere));
+}
+
+} // namespace
