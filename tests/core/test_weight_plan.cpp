@@ -5,6 +5,7 @@
 #include "core/DayArchive.h"
 #include "core/NumberText.h"
 #include "core/ProfileFile.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,9 @@ CWeightControlPlan PlanOf(std::uint16_t weight, std::uint16_t activity, std::uin
     return plan;
 }
 
-class WeightPlanFiles : public testing::Test
+class WeightPlanFiles : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "weightplan-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
     std::string Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
@@ -67,8 +57,6 @@ protected:
         fs::copy_file(EXAMPLE45, m_dir / name, fs::copy_options::overwrite_existing);
         return (m_dir / name).string();
     }
-
-    fs::path m_dir;
 };
 
 TEST(WeightPlan, MaintenanceIsTenPointEightPerPoundRisingByPointEightPerLevelRoundedDown)
