@@ -3,6 +3,7 @@
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
 #include "controls/MessageBox.h"
+#include "core/DayArchive.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
 #include "core/VytDoc.h"
@@ -327,6 +328,12 @@ void CDocManager::AddRecent(const QString& path)
 
 bool CDocManager::DoSave(CVytDoc* pDoc, QString path)
 {
+    // A day the format cannot hold is refused before a name is asked for that could not be used.
+    if (const auto refusal = CheckDaySize(pDoc->m_meal)) {
+        VytMessageBox(m_pDialogParent, QString::fromStdString(refusal->Message(pDoc->GetPathName())),
+                      MbIcon::Exclamation);
+        return false;
+    }
     if (path.isEmpty()) {
         path = ChooseSavePath(FromLocal(pDoc->GetProposedFileName()));
         if (path.isEmpty())

@@ -6,6 +6,7 @@
 #include "app/SvgIcon.h"
 #include "controls/MessageBox.h"
 #include "core/CommandIds.h"
+#include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
 
 #include <QAction>
@@ -120,6 +121,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     CreateToolBar();
     CreateStatusBar();
 
+    // The personal food file turning unreadable is noticed by a lookup, perhaps in the middle of a paint: the
+    // message comes once that is over. The file keeps serving what it last read meanwhile.
+    theUserFoodFile.SetReadErrorHandler([this](const std::string& text) {
+        QTimer::singleShot(0, this, [this, message = QString::fromStdString(text)] {
+            VytMessageBox(this, message, MbIcon::Exclamation);
+        });
+    });
+
     connect(m_pArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
     connect(m_pDocManager, &CDocManager::DocumentsChanged, this, [this] { UpdateCommands(); });
     connect(m_pDocManager, &CDocManager::RecentFilesChanged, this, [this] { UpdateRecentFiles(); });
@@ -139,6 +148,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
+    theUserFoodFile.SetReadErrorHandler(nullptr);
     // Days go before the frame's widgets: each view empties its day as it is destroyed.
     m_pDocManager->CloseAllDocuments();
     // The members are gone before the base class deletes the child widgets, whose going would otherwise still

@@ -432,14 +432,34 @@ void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeDay(const CDayMeals& meals)
+namespace {
+
+std::size_t CountEntries(const CDayMeals& meals)
 {
     std::size_t nEntries = 0;
     for (const CMeal& meal : meals)
         nEntries += static_cast<std::size_t>(meal.GetSize());
+    return nEntries;
+}
+
+} // namespace
+
+std::optional<CFileError> CheckDaySize(const CDayMeals& meals)
+{
+    const std::size_t nEntries = CountEntries(meals);
+    if (nEntries > static_cast<std::size_t>(MAX_DAY_ENTRIES))
+        return CFileError::TooManyEntries(nEntries);
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> EncodeDay(const CDayMeals& meals)
+{
+    // The format cannot index more objects; say so with the day's count rather than as a broken archive.
+    if (auto refusal = CheckDaySize(meals))
+        throw *refusal;
     std::vector<std::uint8_t> bytes;
     // Counts, entries of 8 bytes, and the class description of the first one.
-    bytes.reserve(2 * MEAL_COUNT + 8 * std::min<std::size_t>(nEntries, MAX_DAY_ENTRIES + 1) + 9);
+    bytes.reserve(2 * MEAL_COUNT + 8 * CountEntries(meals) + 9);
     CStoreArchive archive(bytes);
     archive.WriteDay(meals);
     return bytes;

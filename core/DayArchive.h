@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileError.h"
 #include "core/Meal.h"
 
 #include <cstddef>
@@ -17,7 +18,10 @@ inline constexpr int MAX_DAY_ENTRIES = 32764;
 // Day files carry this extension.
 inline constexpr const char* DAY_FILE_EXTENSION = ".qdy";
 
-// The bytes of a day. Throws CFileError (format, bad index) when the day holds more than MAX_DAY_ENTRIES.
+// The refusal of a day that holds more than MAX_DAY_ENTRIES entries (CFileError TooManyEntries), if it does.
+std::optional<CFileError> CheckDaySize(const CDayMeals& meals);
+
+// The bytes of a day. Throws CFileError (TooManyEntries) when the day holds more than MAX_DAY_ENTRIES.
 std::vector<std::uint8_t> EncodeDay(const CDayMeals& meals);
 
 // The day held by bytes; anything after the sixth meal is ignored. Throws CFileError (format) with its cause.
@@ -31,6 +35,6 @@ CDayMeals ReadDayFile(const std::string& path);
 std::optional<CDayMeals> ReadDayFileIfPresent(const std::string& path);
 
 // Writes the day to path through a temporary file in the same folder that replaces path only once complete
-// and flushed to disk. Throws CFileError (bad index before anything is written, or the system error mapped
-// for writing); on failure the previous file at path is unchanged and no temporary file remains.
+// and flushed to disk. Throws CFileError (TooManyEntries before anything is written, or the system error
+// mapped for writing); on failure the previous file at path is unchanged and no temporary file remains.
 void WriteDayFile(const std::string& path, const CDayMeals& meals);

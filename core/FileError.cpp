@@ -1,6 +1,11 @@
 #include "core/FileError.h"
 
+#include "core/DayArchive.h"
+#include "core/NumberText.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 // System errors and the messages they lead to:
 //
@@ -58,6 +63,13 @@ CFileError CFileError::FromErrno(int nErrno, FileOperation operation)
     return CFileError(KindFromErrno(nErrno, operation), ArchiveCause::None, nErrno);
 }
 
+CFileError CFileError::TooManyEntries(std::size_t nEntries)
+{
+    CFileError error(FileErrorKind::TooManyEntries);
+    error.m_nEntries = nEntries;
+    return error;
+}
+
 namespace {
 
 const char* MessageTemplate(FileErrorKind kind)
@@ -81,6 +93,8 @@ const char* MessageTemplate(FileErrorKind kind)
         return "Failed to open document.";
     case FileErrorKind::OtherSaving:
         return "Failed to save document.";
+    case FileErrorKind::TooManyEntries:
+        break; // built with its numbers by Message
     }
     return "Failed to open document.";
 }
@@ -89,6 +103,11 @@ const char* MessageTemplate(FileErrorKind kind)
 
 std::string CFileError::Message(const std::string& path) const
 {
+    if (m_kind == FileErrorKind::TooManyEntries) {
+        const auto count = static_cast<std::int32_t>(std::min<std::size_t>(m_nEntries, INT32_MAX));
+        return "This day holds " + LongToText(count) + " food entries, but a day file can hold at most " +
+               LongToText(MAX_DAY_ENTRIES) + ".\nThe day was not saved. Remove some entries and save again.";
+    }
     const std::string text = MessageTemplate(m_kind);
     std::string result;
     result.reserve(text.size() + path.size());
@@ -137,6 +156,8 @@ const char* CFileError::what() const noexcept
         return "failed to open day file";
     case FileErrorKind::OtherSaving:
         return "failed to save day file";
+    case FileErrorKind::TooManyEntries:
+        return "too many entries for a day file";
     }
     return "day file error";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -15,6 +16,7 @@ enum class FileErrorKind
     GenericWriting,      // an output error of the system while writing
     OtherOpening,        // anything else while opening a day
     OtherSaving,         // anything else while saving a day
+    TooManyEntries,      // the day holds more food entries than a day file can; refused before writing
 };
 
 // Which rule of the day-file encoding the bytes broke (None for errors that are not format errors).
@@ -44,6 +46,8 @@ public:
     {
     }
 
+    // The refusal to save a day of nEntries food entries, more than a day file holds.
+    static CFileError TooManyEntries(std::size_t nEntries);
     // A format error of the given cause.
     static CFileError Archive(ArchiveCause cause) { return CFileError(FileErrorKind::Format, cause); }
     // The error for a system error number (errno) met while reading or writing; see FileError.cpp for the
@@ -54,7 +58,8 @@ public:
 
     FileErrorKind Kind() const { return m_kind; }
     ArchiveCause Cause() const { return m_cause; }
-    int Errno() const { return m_nErrno; } // 0 when the error did not come from the system
+    int Errno() const { return m_nErrno; }             // 0 when the error did not come from the system
+    std::size_t Entries() const { return m_nEntries; } // the day's entries for TooManyEntries, else 0
 
     // The message box text for this error, "%1" replaced by the file's path.
     std::string Message(const std::string& path) const;
@@ -65,4 +70,5 @@ private:
     FileErrorKind m_kind;
     ArchiveCause m_cause;
     int m_nErrno;
+    std::size_t m_nEntries = 0;
 };

@@ -1,5 +1,6 @@
 #include "core/UserFoodFile.h"
 
+#include "core/FileError.h"
 #include "core/UserFoodLine.h"
 
 #include <algorithm>
@@ -103,12 +104,15 @@ bool CUserFoodFile::Open(const std::string& strPath)
     // The file is looked up in the directory it was found in, even if the current directory changes later;
     // a lookup through a held directory is also cheaper than walking the whole path each time.
     const fs::path path(strPath);
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    m_strFullPath = ec ? strPath : full.lexically_normal().string();
     m_strFileName = path.filename().string();
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!m_strFileName.empty()) {
         m_nDirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    if (m_nDirFd < 0 || !Reload()) {
+    if (m_nDirFd < 0 || Reload() != 0) {
         Close();
         m_strPath = strPath;
         return false;
@@ -131,21 +135,26 @@ void CUserFoodFile::Close()
     m_stamp = SFileStamp{};
     m_bStampValid = false;
     m_bBatchChecked = false;
+    m_nReadErrno = 0;
+    m_strFullPath.clear();
 }
 
-bool CUserFoodFile::Reload()
+int CUserFoodFile::Reload()
 {
     // Non-blocking, so that a FIFO put in the file's place cannot hang the program; only regular files are
     // read.
     const CFileDescriptor fd(::openat(m_nDirFd, m_strFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
-        return false;
+        return errno;
     }
     struct stat st
     {
     };
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return false;
+    if (::fstat(fd.Get(), &st) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return EINVAL; // a folder or a device in the file's place cannot be read as text
     }
     std::timespec readTime{};
     ::clock_gettime(CLOCK_REALTIME, &readTime);
@@ -158,7 +167,7 @@ bool CUserFoodFile::Reload()
             continue;
         }
         if (n < 0) {
-            return false;
+            return errno;
         }
         if (n == 0) {
             break;
@@ -166,20 +175,31 @@ bool CUserFoodFile::Reload()
         splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
 
-    std::vector<std::string> lines = splitter.Finish();
+    std::vector<UserFoodLine::SLine> lines = splitter.Finish();
     std::vector<SEntry> entries;
     entries.reserve(lines.size());
-    for (std::string& line : lines) {
+    for (UserFoodLine::SLine& line : lines) {
         SEntry entry;
-        entry.strName = UserFoodLine::ExtractName(line);
-        entry.values = UserFoodLine::ExtractValues(line);
-        entry.strLine = std::move(line);
+        entry.strName = UserFoodLine::ExtractName(line.strText);
+        entry.values = line.values;
+        entry.strLine = std::move(line.strText);
         entries.push_back(std::move(entry));
     }
     m_entries = std::move(entries);
     m_stamp = StampOf<SFileStamp>(st);
     m_bStampValid = !IsRacy(st.st_mtim, readTime);
-    return true;
+    m_nReadErrno = 0;
+    return 0;
+}
+
+void CUserFoodFile::NoteReadError(int nErrno)
+{
+    const bool bFirst = m_nReadErrno == 0;
+    m_nReadErrno = nErrno;
+    m_bStampValid = false; // try again at the next lookup
+    if (bFirst && m_readErrorHandler) {
+        m_readErrorHandler(CFileError::FromErrno(nErrno, FileOperation::Reading).Message(m_strFullPath));
+    }
 }
 
 void CUserFoodFile::Refresh()
@@ -197,17 +217,26 @@ void CUserFoodFile::Refresh()
     {
     };
     SFileStamp now;
+    int nErrno = 0;
     if (::fstatat(m_nDirFd, m_strFileName.c_str(), &st, 0) == 0) {
         now = StampOf<SFileStamp>(st);
+    } else {
+        nErrno = errno;
     }
     if (m_bStampValid && now == m_stamp) {
         return;
     }
-    if (!now.bExists || !Reload()) {
-        // Gone or unreadable: its lines no longer exist. Try again at the next lookup.
+    if (nErrno == 0) {
+        nErrno = Reload();
+    }
+    if (nErrno == ENOENT || nErrno == ENOTDIR) {
+        // Removed (or renamed away): its lines no longer exist. Its return changes the stamp.
         m_entries.clear();
-        m_stamp = now;
-        m_bStampValid = !now.bExists;
+        m_stamp = SFileStamp{};
+        m_bStampValid = true;
+        m_nReadErrno = 0;
+    } else if (nErrno != 0) {
+        NoteReadError(nErrno);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 // to eight comma-separated whole numbers (weight g, kcal, protein, carbohydrate and fat g, vitamin A RE,
 // calcium mg, iron mg). Line k is personal food FIRST_USER_FOOD + k. The number of entries is fixed when the
 // file is opened; the lines themselves are read again whenever the file has changed, so an edit shows at the
-// next lookup. The file is only ever read.
+// next lookup. A file that was removed or shortened has lost those lines; a file that exists but cannot be
+// read (permissions, an input error) keeps serving the lines last read, is reported once through the
+// read-error handler, and is read again at each lookup until it can be. The file is only ever read.
 class CUserFoodFile
 {
     friend class CUserFoodBatch;
@@ -43,6 +46,14 @@ public:
     // The path given to Open.
     const std::string& GetPath() const { return m_strPath; }
 
+    // Called with the message for the user (the program's read-error text naming the file) when the open
+    // file turns unreadable; once, until it has been read again. It may run inside any lookup, so a handler
+    // that shows a window should show it later, not from within the call.
+    using ReadErrorHandler = std::function<void(const std::string& strMessage)>;
+    void SetReadErrorHandler(ReadErrorHandler handler) { m_readErrorHandler = std::move(handler); }
+    // The system error (errno) of the last failed reading, 0 while the file reads.
+    int GetReadError() const { return m_nReadErrno; }
+
     // Name of entry k as UTF-8 text; empty when line k does not exist now.
     std::string GetName(std::size_t k);
     // Amounts of one serving of entry k; weight 100 and all else 0 when line k does not exist now.
@@ -50,7 +61,8 @@ public:
 
     // The lines the file holds now (every line, also those beyond GetCount), for listing and searching.
     std::size_t GetLineCount();
-    // Line k as UTF-8 text without its line end, cut at 117 characters; empty when line k does not exist now.
+    // Line k as UTF-8 text without its line end, cut at 117 characters (its amounts are read from all of
+    // it); empty when line k does not exist now.
     std::string GetLine(std::size_t k);
     // All current lines, as GetLine gives them.
     std::vector<std::string> GetLines();
@@ -75,10 +87,13 @@ private:
         bool operator==(const SFileStamp& other) const;
     };
 
-    // Reads the file again when it changed since the last read; afterwards m_entries is its content.
+    // Reads the file again when it changed since the last read; afterwards m_entries is its content, or what
+    // was last read when it cannot be read now.
     void Refresh();
-    // Reads the file now. False on a read error, leaving m_entries as it was.
-    bool Reload();
+    // Reads the file now: 0, or the system error met, leaving m_entries as they were.
+    int Reload();
+    // The file cannot be read now (nErrno): the entries stay, the user is told once.
+    void NoteReadError(int nErrno);
     const SEntry* Entry(std::size_t k);
 
     bool m_bOpen = false;
@@ -91,6 +106,9 @@ private:
     bool m_bStampValid = false;   // m_entries match m_stamp, and a change since then would alter the stamp
     int m_nBatchDepth = 0;        // CUserFoodBatch objects alive
     bool m_bBatchChecked = false; // the file was checked since the outermost one began
+    int m_nReadErrno = 0;         // why the file could not be read at the last try; 0 when it could
+    std::string m_strFullPath;    // the path as the user is told it
+    ReadErrorHandler m_readErrorHandler;
 };
 
 // The lookups of one computation over many entries (the totals of a day): while one of these lives the

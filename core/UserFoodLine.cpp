@@ -1,5 +1,6 @@
 #include "core/UserFoodLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -27,12 +28,21 @@ void AppendUtf8(std::string& out, char32_t c)
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+constexpr char32_t REPLACEMENT_CHAR = 0xFFFD;
+constexpr std::string_view UTF16LE_BOM = "\xFF\xFE";
+constexpr std::string_view UTF16BE_BOM = "\xFE\xFF";
 
 // Length of the well-formed UTF-8 sequence at bytes[i], 0 if it is malformed, or -1 if the bytes end inside
 // an otherwise well-formed sequence. Overlong forms, surrogates and code points above U+10FFFF are malformed.
@@ -102,29 +112,9 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// One field as a whole number: blanks skipped, an optional sign, digits up to the first other character.
-std::int32_t ReadAmount(std::string_view field)
+bool IsDigit(char c)
 {
-    std::size_t i = 0;
-    while (i < field.size() && IsBlank(field[i])) {
-        ++i;
-    }
-    bool bNegative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-        bNegative = field[i] == '-';
-        ++i;
-    }
-    std::int32_t value = 0;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-        value = value * 10 + (field[i] - '0');
-        if (value > MAX_AMOUNT) {
-            value = MAX_AMOUNT + 1; // saturate: the amount is out of range whatever digits follow
-        }
-    }
-    if (bNegative || value <= 0) {
-        return 0;
-    }
-    return value > MAX_AMOUNT ? MAX_AMOUNT : value;
+    return c >= '0' && c <= '9';
 }
 
 // Byte length of the first character of UTF-8 text (a malformed byte counts as one character).
@@ -152,24 +142,181 @@ std::size_t CutLength(std::string_view utf8, std::size_t nMaxChars)
 
 } // namespace
 
+void CValueReader::Feed(std::string_view bytes)
+{
+    while (!bytes.empty() && m_phase != Phase::Done) {
+        switch (m_phase) {
+        case Phase::FirstChar:
+            // A first character of several UTF-8 bytes needs no care: no byte after its first can be a quote.
+            bytes.remove_prefix(1);
+            m_phase = Phase::Name;
+            break;
+        case Phase::Name: {
+            const std::size_t quote = bytes.find('"');
+            if (quote == std::string_view::npos) {
+                return;
+            }
+            bytes.remove_prefix(quote + 1);
+            m_phase = Phase::Values;
+            break;
+        }
+        case Phase::Values:
+            ReadValueChar(bytes.front());
+            bytes.remove_prefix(1);
+            break;
+        case Phase::Done:
+            break;
+        }
+    }
+}
+
+void CValueReader::ReadValueChar(char c)
+{
+    // Commas in a row are one separator: empty fields are skipped, not read as 0.
+    if (c == ',') {
+        if (m_bInField) {
+            EndField();
+        }
+        return;
+    }
+    m_bInField = true;
+    switch (m_field) {
+    case FieldState::Blanks:
+        if (IsBlank(c)) {
+            return;
+        }
+        if (c == '+' || c == '-') {
+            m_bNegative = c == '-';
+            m_field = FieldState::AfterSign;
+            return;
+        }
+        [[fallthrough]];
+    case FieldState::AfterSign:
+    case FieldState::Digits:
+        if (!IsDigit(c)) {
+            m_field = FieldState::Stopped;
+            return;
+        }
+        m_field = FieldState::Digits;
+        // Saturated: the amount is out of range whatever digits follow.
+        m_lValue = std::min(m_lValue * 10 + (c - '0'), MAX_AMOUNT + 1);
+        return;
+    case FieldState::Stopped:
+        return;
+    }
+}
+
+void CValueReader::EndField()
+{
+    m_values.m_lAmount[m_nValues++] = m_bNegative || m_lValue <= 0 ? 0 : std::min(m_lValue, MAX_AMOUNT);
+    m_bInField = false;
+    m_field = FieldState::Blanks;
+    m_bNegative = false;
+    m_lValue = 0;
+    if (m_nValues == NUTRIENT_COUNT) {
+        m_phase = Phase::Done;
+    }
+}
+
+CNutrients CValueReader::Finish()
+{
+    if (m_phase == Phase::Values && m_bInField) {
+        EndField();
+    }
+    m_phase = Phase::Done;
+    if (m_values.m_lAmount[nutWeight] == 0) {
+        m_values.m_lAmount[nutWeight] = 100;
+    }
+    return m_values;
+}
+
 void CLineSplitter::Feed(std::string_view bytes)
 {
-    while (!bytes.empty() && !m_bDone) {
-        if (m_bAtFileStart) {
-            // A byte-order mark is held back until it is complete, then dropped.
-            const char c = bytes.front();
-            if (c == UTF8_BOM[m_nBomMatched]) {
-                bytes.remove_prefix(1);
-                if (++m_nBomMatched == UTF8_BOM.size()) {
-                    m_bAtFileStart = false;
-                }
+    if (m_bDone) {
+        return;
+    }
+    if (m_encoding == Encoding::Undecided) {
+        // Enough bytes are held to tell the longest mark.
+        const std::size_t n = std::min(bytes.size(), UTF8_BOM.size() - m_strHead.size());
+        m_strHead.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        if (!DecideEncoding(false)) {
+            return;
+        }
+    }
+    FeedEncoded(bytes);
+}
+
+bool CLineSplitter::DecideEncoding(bool bFinal)
+{
+    const std::string_view head = m_strHead;
+    std::size_t nMark = 0;
+    if (head.starts_with(UTF16LE_BOM)) {
+        m_encoding = Encoding::Utf16Le;
+        nMark = UTF16LE_BOM.size();
+    } else if (head.starts_with(UTF16BE_BOM)) {
+        m_encoding = Encoding::Utf16Be;
+        nMark = UTF16BE_BOM.size();
+    } else if (head.starts_with(UTF8_BOM)) {
+        m_encoding = Encoding::Bytes;
+        nMark = UTF8_BOM.size();
+    } else if (!bFinal && (UTF8_BOM.starts_with(head) || UTF16LE_BOM.starts_with(head) ||
+                           UTF16BE_BOM.starts_with(head))) {
+        return false;
+    } else {
+        m_encoding = Encoding::Bytes; // no mark: the held bytes are text
+    }
+    const std::string rest(head.substr(nMark));
+    m_strHead.clear();
+    FeedEncoded(rest);
+    return true;
+}
+
+void CLineSplitter::FeedEncoded(std::string_view bytes)
+{
+    if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be) {
+        FeedUtf16(bytes);
+    } else {
+        FeedText(bytes);
+    }
+}
+
+void CLineSplitter::FeedUtf16(std::string_view bytes)
+{
+    std::string utf8;
+    utf8.reserve(bytes.size() / 2 * 3 + 4);
+    const bool bLittle = m_encoding == Encoding::Utf16Le;
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (m_nOddByte < 0) {
+            m_nOddByte = b;
+            continue;
+        }
+        const auto unit = static_cast<char16_t>(bLittle ? (m_nOddByte | (b << 8)) : ((m_nOddByte << 8) | b));
+        m_nOddByte = -1;
+        const bool bHigh = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool bLow = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (m_cHighSurrogate != 0) {
+            if (bLow) {
+                AppendUtf8(utf8, 0x10000 + ((char32_t(m_cHighSurrogate) - 0xD800) << 10) + (unit - 0xDC00));
+                m_cHighSurrogate = 0;
                 continue;
             }
-            m_bAtFileStart = false;
-            const std::size_t nHeld = m_nBomMatched;
-            m_nBomMatched = 0;
-            Feed(UTF8_BOM.substr(0, nHeld));
+            AppendUtf8(utf8, REPLACEMENT_CHAR); // a first half without its second
+            m_cHighSurrogate = 0;
         }
+        if (bHigh) {
+            m_cHighSurrogate = unit;
+        } else {
+            AppendUtf8(utf8, bLow ? REPLACEMENT_CHAR : char32_t(unit));
+        }
+    }
+    FeedText(utf8);
+}
+
+void CLineSplitter::FeedText(std::string_view bytes)
+{
+    while (!bytes.empty() && !m_bDone) {
         // Plain text up to the next byte that ends a line, the file or the usable text; each byte is looked
         // at a bounded number of times, however the stops are spread.
         std::size_t n = bytes.size();
@@ -210,6 +357,9 @@ void CLineSplitter::AppendText(std::string_view text)
     if (m_bNul) {
         return;
     }
+    // A CR before the line end reaches the amounts too; it can only end the last field, which it leaves as
+    // it was.
+    m_values.Feed(text);
     // One byte beyond the limit is kept so that a CR line end can still be told apart.
     const std::size_t nRoom = MAX_RAW_BYTES + 1 - m_strRaw.size();
     if (text.size() > nRoom) {
@@ -228,26 +378,33 @@ void CLineSplitter::EndLine()
         m_strRaw.resize(MAX_RAW_BYTES);
         m_bTruncated = true;
     }
-    std::string line = DecodeText(m_strRaw, m_bTruncated);
-    line.resize(CutLength(line, MAX_LINE_LENGTH));
+    SLine line;
+    line.strText = DecodeText(m_strRaw, m_bTruncated);
+    line.strText.resize(CutLength(line.strText, MAX_LINE_LENGTH));
+    line.values = m_values.Finish();
     m_lines.push_back(std::move(line));
     m_strRaw.clear();
     m_bTruncated = false;
     m_bNul = false;
     m_bLineStarted = false;
+    m_values = CValueReader();
     if (m_lines.size() >= MAX_LINES) {
         m_bDone = true;
     }
 }
 
-std::vector<std::string> CLineSplitter::Finish()
+std::vector<SLine> CLineSplitter::Finish()
 {
-    if (m_bAtFileStart && m_nBomMatched > 0) {
-        // The file is only the start of a byte-order mark: those bytes are text after all.
-        m_bAtFileStart = false;
-        const std::size_t nHeld = m_nBomMatched;
-        m_nBomMatched = 0;
-        Feed(UTF8_BOM.substr(0, nHeld));
+    if (m_encoding == Encoding::Undecided) {
+        DecideEncoding(true); // a file shorter than any mark: its bytes are text
+    }
+    if (m_nOddByte >= 0 || m_cHighSurrogate != 0) {
+        // UTF-16 text that stops inside a character.
+        m_nOddByte = -1;
+        m_cHighSurrogate = 0;
+        std::string replacement;
+        AppendUtf8(replacement, REPLACEMENT_CHAR);
+        FeedText(replacement);
     }
     if (!m_bDone && m_bLineStarted) {
         EndLine();
@@ -290,28 +447,9 @@ std::string ExtractName(std::string_view line)
 
 CNutrients ExtractValues(std::string_view line)
 {
-    CNutrients values;
-    const std::string_view rest = line.substr(FirstCharLength(line));
-    const std::size_t quote = rest.find('"');
-    if (quote != std::string_view::npos) {
-        std::string_view fields = rest.substr(quote + 1);
-        int n = 0;
-        while (n < NUTRIENT_COUNT) {
-            // Commas in a row are one separator: empty fields are skipped, not read as 0.
-            const std::size_t start = fields.find_first_not_of(',');
-            if (start == std::string_view::npos) {
-                break;
-            }
-            fields.remove_prefix(start);
-            const std::size_t end = fields.find(',');
-            values.m_lAmount[n++] = ReadAmount(fields.substr(0, end));
-            fields.remove_prefix(end == std::string_view::npos ? fields.size() : end);
-        }
-    }
-    if (values.m_lAmount[nutWeight] == 0) {
-        values.m_lAmount[nutWeight] = 100;
-    }
-    return values;
+    CValueReader reader;
+    reader.Feed(line);
+    return reader.Finish();
 }
 
 } // namespace UserFoodLine

@@ -258,8 +258,8 @@ TEST(DayEncoding, HoldsAtMost32764EntriesCountedThroughTheWholeFile)
                 EncodeDay(day);
                 ADD_FAILURE() << "an oversized day was encoded";
             } catch (const CFileError& e) {
-                EXPECT_EQ(e.Kind(), FileErrorKind::Format);
-                EXPECT_EQ(e.Cause(), ArchiveCause::BadIndex);
+                EXPECT_EQ(e.Kind(), FileErrorKind::TooManyEntries);
+                EXPECT_EQ(e.Entries(), Entries(day).size());
             }
         }
     }

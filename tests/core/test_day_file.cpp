@@ -3,6 +3,7 @@
 #include "core/DayArchive.h"
 #include "core/FileError.h"
 #include "core/VytDoc.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,15 @@
 #include <string>
 #include <vector>
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using namespace unprivileged;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string EXAMPLE45 = std::string(GRAVIDEL_TEST_DATA) + "/example45.qdy";
@@ -64,12 +64,9 @@ FileErrorKind ErrorKind(const std::function<void()>& action)
     return FileErrorKind::OtherOpening;
 }
 
-// The user and group "nobody", under which the permission tests run when the tests run as the superuser.
-constexpr uid_t NOBODY = 65534;
-
 // The kind of the CFileError the action throws as a small number, or NO_ERROR_CODE when it throws none; a
-// form that survives an exit status.
-constexpr int NO_ERROR_CODE = 9;
+// form that survives the way back from a child process.
+constexpr int NO_ERROR_CODE = 99;
 int KindCode(const std::function<void()>& action)
 {
     try {
@@ -78,34 +75,6 @@ int KindCode(const std::function<void()>& action)
         return static_cast<int>(e.Kind());
     }
     return NO_ERROR_CODE;
-}
-
-// Permissions do not bind the superuser, so as the superuser the action runs in a child process that has
-// become "nobody", and its result (0..254) comes back as the exit status; -1 when the child failed. As
-// anyone else the action runs in place.
-int AsUnprivileged(const std::function<int()>& action)
-{
-    if (::geteuid() != 0)
-        return action();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
-            ::_exit(255);
-        ::_exit(action());
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-// As the superuser, gives the paths to "nobody", so that only their modes keep that user out.
-void GiveToUnprivileged(const std::vector<fs::path>& paths)
-{
-    if (::geteuid() != 0)
-        return;
-    for (const fs::path& path : paths)
-        ASSERT_EQ(::chown(path.c_str(), NOBODY, NOBODY), 0) << path;
 }
 
 class DayFileTest : public testing::Test
@@ -285,7 +254,7 @@ TEST_F(DayFileTest, FailedSaveKeepsThePreviousFileAndLeavesNoTemporary)
         {"target folder missing", m_dir / "nowhere" / "day.qdy", 3, FileErrorKind::NotFound},
         {"target under a regular file", plain / "day.qdy", 3, FileErrorKind::NotFound},
         {"target is a folder", folder, 3, FileErrorKind::NotFound},
-        {"more entries than a file holds", previous, MAX_DAY_ENTRIES + 1, FileErrorKind::Format},
+        {"more entries than a file holds", previous, MAX_DAY_ENTRIES + 1, FileErrorKind::TooManyEntries},
     };
     const std::vector<std::string> before = Names(m_dir);
     for (const Case& c : cases) {
@@ -296,6 +265,31 @@ TEST_F(DayFileTest, FailedSaveKeepsThePreviousFileAndLeavesNoTemporary)
         EXPECT_EQ(ReadBytes(previous), oldBytes);
         EXPECT_TRUE(fs::is_empty(folder));
     }
+}
+
+TEST_F(DayFileTest, ADayTooLargeForTheFormatIsRefusedWithItsCountAndStaysAsItWas)
+{
+    const fs::path target = m_dir / "big.qdy";
+    CVytDoc doc;
+    doc.m_meal = SomeDay(MAX_DAY_ENTRIES + 1);
+    doc.SetModifiedFlag();
+    doc.SetTitle("KVX1");
+    const std::optional<CFileError> error = doc.OnSaveDocument(target.string());
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Message(target.string()),
+              "This day holds 32765 food entries, but a day file can hold at most 32764.\n"
+              "The day was not saved. Remove some entries and save again.");
+    EXPECT_EQ(CheckDaySize(doc.m_meal)->Entries(), 32765u);
+    EXPECT_FALSE(CheckDaySize(SomeDay(MAX_DAY_ENTRIES)).has_value());
+    // Open, unchanged and still to be saved; nothing written.
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "KVX1");
+    EXPECT_TRUE(doc.GetPathName().empty());
+    std::size_t nEntries = 0;
+    for (const CMeal& meal : doc.m_meal)
+        nEntries += static_cast<std::size_t>(meal.GetSize());
+    EXPECT_EQ(nEntries, 32765u);
+    EXPECT_TRUE(fs::is_empty(m_dir));
 }
 
 // A file size limit makes write() fail part-way, as a full disk does.

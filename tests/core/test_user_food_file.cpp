@@ -4,6 +4,7 @@
 #include "core/Meal.h"
 #include "core/UserFoodFile.h"
 #include "core/UserFoodLine.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,19 @@ struct SEntryCase
     Amounts amounts;
 };
 
+// Text as the bytes of UTF-16 with its byte-order mark, as editors save "Unicode".
+std::string Utf16(const std::u16string& text, bool bLittleEndian)
+{
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + text) {
+        const char lo = static_cast<char>(unit & 0xFF);
+        const char hi = static_cast<char>(unit >> 8);
+        bytes += bLittleEndian ? lo : hi;
+        bytes += bLittleEndian ? hi : lo;
+    }
+    return bytes;
+}
+
 std::string Repeat(const std::string& text, int n)
 {
     std::string out;
@@ -105,8 +119,20 @@ const SEntryCase ENTRY_CASES[] = {
      "Smart first quote\",9",
      "Smart first quote",
      {9, 0, 0, 0, 0, 0, 0, 0}},
-    // 117 characters are kept: the quote, 111 letters, the closing quote and ",1,2" of ",1,23,4".
-    {"\"" + Repeat("x", 111) + "\",1,23,4", Repeat("x", 111), {1, 2, 0, 0, 0, 0, 0, 0}},
+    // The text is cut at 117 characters, inside ",1,23,4"; the amounts come from the whole line.
+    {"\"" + Repeat("x", 111) + "\",1,23,4", Repeat("x", 111), {1, 23, 4, 0, 0, 0, 0, 0}},
+    {"\"Chicken and vegetable casserole with cream sauce and noodles, home recipe, family size portion (1 "
+     "cup)\","
+     "245,450,30,20,25,150,200,3",
+     "Chicken and vegetable casserole with cream sauce and noodles, home recipe, family size portion (1 cup)",
+     {245, 450, 30, 20, 25, 150, 200, 3}},
+    // A line of 8 KB: the name is cut for display, every amount is read.
+    {"\"" + Repeat("Long name ", 800) + "\", 1,2 ,3,,4,5,6,7,8,9" + Repeat(" ", 100),
+     Repeat("Long name ", 12).substr(0, 116),
+     {1, 2, 3, 4, 5, 6, 7, 8}},
+    {"\"Padded\"" + Repeat(",", 4000) + "7" + Repeat(" ", 4000) + ",00000000000000000009",
+     "Padded",
+     {7, 9, 0, 0, 0, 0, 0, 0}},
     // A long line of two-byte characters is cut by characters, not bytes.
     {"\"" + Repeat("é", 130), Repeat("é", 116), {100, 0, 0, 0, 0, 0, 0, 0}},
 };
@@ -155,6 +181,19 @@ TEST_F(UserFoodFileTest, LineEndsEndOfFileCharacterAndCounting)
         {"byte-order mark skipped", "\xEF\xBB\xBF\"a\",1\n", {"\"a\",1"}},
         {"start of a byte-order mark is text", "\xEF\xBB", {"ï»"}},
         {"NUL ends the text of its line", std::string("\"a\0b\",7\n\"c\",8\n", 14), {"\"a", "\"c\",8"}},
+        {"UTF-16LE", Utf16(u"\"a\",1\r\n\"b\",2\n", true), {"\"a\",1", "\"b\",2"}},
+        {"UTF-16BE", Utf16(u"\"a\",1\r\n\"b\",2", false), {"\"a\",1", "\"b\",2"}},
+        {"UTF-16 pair and lone halves",
+         Utf16(u"\"\U0001F34E\"\n\xD800x\n\xDC00", true),
+         {"\"🍎\"", "�x", "�"}},
+        {"UTF-16 end-of-file character",
+         Utf16(u"a\n\x1A"
+               u"b\n",
+               true),
+         {"a"}},
+        {"UTF-16 cut inside a character", Utf16(u"a\nb", false) + "\x41", {"a", "b�"}},
+        {"only a UTF-16 mark", "\xFF\xFE", {}},
+        {"start of a UTF-16 mark is text", "\xFE", {"þ"}},
     };
     for (const SLinesCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +202,25 @@ TEST_F(UserFoodFileTest, LineEndsEndOfFileCharacterAndCounting)
         EXPECT_EQ(theUserFoodFile.GetCount(), static_cast<int>(c.lines.size()));
         EXPECT_EQ(theUserFoodFile.GetLines(), c.lines);
         EXPECT_EQ(theUserFoodFile.GetLineCount(), c.lines.size());
+    }
+}
+
+TEST_F(UserFoodFileTest, AUnicodeFileReadsAsTheTextItIs)
+{
+    const std::u16string text = u"\"Crème brûlée (½ cup)\",100,250,4\r\n"
+                                u"\"Käsespätzle (1 plate)\",300,620,25,60,30\r\n"
+                                u"\"Pho bò (1 bowl)\",,500,400,30\r\n";
+    for (const bool bLittleEndian : {true, false}) {
+        SCOPED_TRACE(bLittleEndian ? "little-endian" : "big-endian");
+        ASSERT_TRUE(theUserFoodFile.Open(Write(Utf16(text, bLittleEndian))));
+        ASSERT_EQ(theUserFoodFile.GetCount(), 3);
+        EXPECT_EQ(CFood::GetFoodName(1961), "1961;Crème brûlée (½ cup)");
+        EXPECT_EQ(CFood::GetFoodName(1962), "1962;Käsespätzle (1 plate)");
+        EXPECT_EQ(CFood::GetFoodName(1963), "1963;Pho bò (1 bowl)");
+        EXPECT_EQ(CFood::GetFoodName(1964), FOOD_DELETED_TEXT);
+        EXPECT_EQ(CFood::GetServingNutrients(1961).m_lAmount, (Amounts{100, 250, 4, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(CFood::GetServingNutrients(1962).m_lAmount, (Amounts{300, 620, 25, 60, 30, 0, 0, 0}));
+        EXPECT_EQ(CFood::GetServingNutrients(1963).m_lAmount, (Amounts{500, 400, 30, 0, 0, 0, 0, 0}));
     }
 }
 
@@ -271,6 +329,62 @@ TEST_F(UserFoodFileTest, ChangesAreSeenInAQuietFileWhateverTheWayTheyAreSaved)
     EXPECT_EQ(theUserFoodFile.GetName(0), "Mango (1)");
 }
 
+TEST_F(UserFoodFileTest, AFileThatTurnsUnreadableKeepsItsEntriesAndIsReportedOnce)
+{
+    const std::string path = Write("\"Apple (1)\",100,50\n\"Pear (1)\",150,80\n");
+    unprivileged::GiveToUnprivileged({m_dir, path});
+    const std::string denied = "Unable to read from " + path + ", it is opened by someone else.";
+    const std::string report = unprivileged::Report([&] {
+        std::vector<std::string> messages;
+        theUserFoodFile.SetReadErrorHandler([&](const std::string& text) { messages.push_back(text); });
+        std::string out;
+        const auto note = [&](const char* what) {
+            CDayMeals meals;
+            meals[0].Add(std::make_unique<CFood>(1961, 1.0f));
+            meals[3].Add(std::make_unique<CFood>(1962, 2.0f));
+            for (int i = 0; i < 3; ++i) { // three repaints
+                out += std::string(what) + ": " + CFood::GetFoodName(1962) + " " +
+                       std::to_string(GetDayTotal(meals).m_lAmount[nutEnergy]) + "\n";
+            }
+            for (const std::string& text : messages)
+                out += "  told: " + text + "\n";
+            messages.clear();
+        };
+        if (!theUserFoodFile.Open(path))
+            return std::string("not opened");
+        note("readable");
+        fs::permissions(path, fs::perms::none);
+        note("unreadable");
+        out += "  listed: " + std::to_string(theUserFoodFile.GetLineCount()) + "\n";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        Write("\"Apple (1)\",100,50\n\"Peach (1)\",150,90\n");
+        note("readable again");
+        fs::permissions(path, fs::perms::none);
+        note("unreadable again");
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        theUserFoodFile.SetReadErrorHandler(nullptr);
+        return out;
+    });
+    EXPECT_EQ(report, "readable: 1962;Pear (1) 210\n"
+                      "readable: 1962;Pear (1) 210\n"
+                      "readable: 1962;Pear (1) 210\n"
+                      "unreadable: 1962;Pear (1) 210\n"
+                      "unreadable: 1962;Pear (1) 210\n"
+                      "unreadable: 1962;Pear (1) 210\n"
+                      "  told: " +
+                          denied +
+                          "\n"
+                          "  listed: 2\n"
+                          "readable again: 1962;Peach (1) 230\n"
+                          "readable again: 1962;Peach (1) 230\n"
+                          "readable again: 1962;Peach (1) 230\n"
+                          "unreadable again: 1962;Peach (1) 230\n"
+                          "unreadable again: 1962;Peach (1) 230\n"
+                          "unreadable again: 1962;Peach (1) 230\n"
+                          "  told: " +
+                          denied + "\n");
+}
+
 // Bytes this process has read from files so far.
 long long BytesReadSoFar()
 {
@@ -375,14 +489,15 @@ TEST_F(UserFoodFileTest, BadInputIsReadByTheRulesWithoutHarm)
             ASSERT_GE(file.GetValues(k).m_lAmount[nutWeight], 1);
         }
     }
-    // One line of 8 MB: one entry, cut at 117 characters.
+    // One line of 8 MB: one entry, its text cut at 117 characters, its amounts read to the end.
     {
         std::string huge = "\"Huge\",12,34,";
         huge.append(8 << 20, '7');
+        huge += ",5,6";
         CUserFoodFile file(Write(huge));
         ASSERT_EQ(file.GetCount(), 1);
         EXPECT_EQ(file.GetLine(0).size(), UserFoodLine::MAX_LINE_LENGTH);
-        EXPECT_EQ(file.GetValues(0).m_lAmount, (Amounts{12, 34, 32767, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(file.GetValues(0).m_lAmount, (Amounts{12, 34, 32767, 5, 6, 0, 0, 0}));
     }
     // More lines than a 16-bit count holds: the count stops at 32767.
     {

@@ -1,7 +1,9 @@
 // Days through the document manager: new, open, save, close with the save prompt, failures, recent files,
 // drops.
 #include "core/CommandIds.h"
+#include "core/DayArchive.h"
 #include "core/Food.h"
+#include "core/UserFoodFile.h"
 #include "test_shell_fixture.h"
 
 #include <QAction>
@@ -253,6 +255,26 @@ TEST_F(DocManagerTest, AFailedSaveShowsWhyAndKeepsTheDayAsItWas)
     EXPECT_EQ(Manager().Documents().size(), 1u);
 }
 
+TEST_F(DocManagerTest, ADayTooLargeToSaveSaysWhyBeforeAskingForAName)
+{
+    CVytDoc* pDoc = NewModifiedDay();
+    for (int i = 1; i < MAX_DAY_ENTRIES + 1; ++i)
+        pDoc->m_meal[static_cast<std::size_t>(i % MEAL_COUNT)].Add(std::make_unique<CFood>());
+    for (const int nCommand : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
+        m_messages.clear();
+        EXPECT_TRUE(m_pFrame->RouteCommand(nCommand));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(
+            m_messages[0].text.startsWith("This day holds 32765 food entries, but a day file can hold at "
+                                          "most 32764."))
+            << m_messages[0].text.toStdString();
+        EXPECT_TRUE(m_proposed.empty()) << "a name was asked for";
+    }
+    EXPECT_TRUE(pDoc->IsModified());
+    EXPECT_EQ(Title(pDoc), "KVX1");
+    ASSERT_EQ(Manager().Documents().size(), 1u);
+}
+
 TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
 {
     struct CCase
@@ -370,6 +392,25 @@ TEST_F(DocManagerTest, ClosingTheMainWindowAsksForEveryModifiedDay)
     EXPECT_TRUE(m_pFrame->close());
     EXPECT_EQ(m_messages.size(), 2u);
     EXPECT_TRUE(Manager().Documents().empty());
+}
+
+TEST_F(DocManagerTest, APersonalFileTurningUnreadableIsToldOnceAfterTheLookup)
+{
+    const QString path = TempPath("userfood.txt");
+    WriteBytes(path, "\"Apple (1)\",100,50\n");
+    ASSERT_TRUE(theUserFoodFile.Open(QFile::encodeName(path).toStdString()));
+    // A folder in the file's place cannot be read as text, whoever runs the test.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;Apple (1)");
+    EXPECT_TRUE(m_messages.empty()) << "shown inside the lookup";
+    Settle();
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;Apple (1)");
+    Settle();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "An unexpected error occured while reading " + path + ".");
+    EXPECT_EQ(m_messages[0].icon, MbIcon::Exclamation);
+    theUserFoodFile.Close();
 }
 
 TEST_F(DocManagerTest, FailuresToOpenShowTheirMessage)
