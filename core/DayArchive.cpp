@@ -1,6 +1,8 @@
 #include "core/DayArchive.h"
 
+#include "core/AtomicFileWriter.h"
 #include "core/FileError.h"
+#include "core/FileHandle.h"
 
 #include <algorithm>
 #include <array>
@@ -122,42 +124,6 @@ public:
 
 private:
     std::span<const std::uint8_t> m_bytes;
-};
-
-// Owns a file descriptor and closes it.
-class CFileHandle
-{
-public:
-    explicit CFileHandle(int fd = -1) : m_fd(fd) {}
-    CFileHandle(CFileHandle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    CFileHandle& operator=(CFileHandle&& other) noexcept
-    {
-        if (this != &other) {
-            Close();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    ~CFileHandle()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    int Get() const { return m_fd; }
-    // Closes now and reports the system's verdict; 0 or an errno value.
-    int Close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        if (fd >= 0 && ::close(fd) != 0)
-            return errno;
-        return 0;
-    }
-
-private:
-    int m_fd;
 };
 
 class CFileSource : public CByteSource
@@ -316,118 +282,10 @@ CDayMeals ReadOpenFile(const CFileHandle& file)
 // Replacing a file
 
 // "dir/.name.1a2b3c4d.tmp" beside the target; the name part is kept short so the result stays a legal name.
-std::string TemporaryName(const std::filesystem::path& target, std::uint32_t nonce)
-{
-    std::string base = target.filename().string().substr(0, 40);
-    static const char HEX[] = "0123456789abcdef";
-    std::string suffix(8, '0');
-    for (int i = 7; i >= 0; --i, nonce >>= 4)
-        suffix[static_cast<std::size_t>(i)] = HEX[nonce & 0xF];
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    return (dir / ("." + base + "." + suffix + ".tmp")).string();
-}
-
-// Where a save to path really goes: through a symbolic link to the file it names.
-std::string SaveTarget(const std::string& path)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        std::error_code ec;
-        const std::filesystem::path real = std::filesystem::canonical(path, ec);
-        if (!ec)
-            return real.string();
-    }
-    return path;
-}
-
-void WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            FailErrno(errno, FileOperation::Writing);
-        }
-        if (n == 0)
-            FailErrno(ENOSPC, FileOperation::Writing);
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-}
-
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes)
 {
-    const std::string target = SaveTarget(path);
-
-    // Keep the mode of the file being replaced, and keep a read-only file read-only rather than renaming
-    // over it.
-    bool bExists = false;
-    mode_t mode = 0666;
-    uid_t owner = 0;
-    gid_t group = 0;
-    struct stat st
-    {
-    };
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            FailErrno(EISDIR, FileOperation::Writing);
-        if (!S_ISREG(st.st_mode))
-            FailErrno(EINVAL, FileOperation::Writing);
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-            FailErrno(errno, FileOperation::Writing);
-        bExists = true;
-        mode = st.st_mode & 07777;
-        owner = st.st_uid;
-        group = st.st_gid;
-    } else if (errno != ENOENT) {
-        FailErrno(errno, FileOperation::Writing);
-    }
-
-    std::string temp;
-    CFileHandle file;
-    std::uint32_t nonce =
-        static_cast<std::uint32_t>(::getpid()) * 2654435761u ^
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100 && file.Get() < 0;
-         ++attempt, nonce = nonce * 1664525u + 1013904223u) {
-        temp = TemporaryName(target, nonce);
-        // A new file gets 0666 less the umask, as any file the program creates.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            FailErrno(errno, FileOperation::Writing);
-        file = CFileHandle(fd);
-    }
-    if (file.Get() < 0)
-        FailErrno(EEXIST, FileOperation::Writing);
-
-    try {
-        if (bExists) {
-            // Owner and group as before where the system lets us (it does for the superuser and for a group
-            // she belongs to); the mode after, as a change of owner may clear set-id bits.
-            (void)::fchown(file.Get(), owner, group);
-            (void)::fchmod(file.Get(), mode);
-        }
-        WriteAll(file.Get(), bytes);
-        if (::fsync(file.Get()) != 0)
-            FailErrno(errno, FileOperation::Writing);
-        if (const int err = file.Close(); err != 0)
-            FailErrno(err, FileOperation::Writing);
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            FailErrno(errno, FileOperation::Writing);
-    } catch (...) {
-        file.Close();
-        ::unlink(temp.c_str());
-        throw;
-    }
-
-    // Make the rename itself durable; the file is already complete, so a failure here loses nothing.
-    const std::filesystem::path parent = std::filesystem::path(target).parent_path();
-    const std::string dir = parent.empty() ? "." : parent.string();
-    CFileHandle dirHandle(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirHandle.Get() >= 0)
-        (void)::fsync(dirHandle.Get());
+    if (const CFileWriteResult result = WriteFileAtomically(path, bytes); !result.Ok())
+        FailErrno(result.nError, FileOperation::Writing);
 }
 
 } // namespace

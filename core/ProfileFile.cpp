@@ -1,5 +1,7 @@
 #include "core/ProfileFile.h"
 
+#include "core/AtomicFileWriter.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -189,87 +191,21 @@ ReadResult ReadFileText(const std::filesystem::path& path, std::string& text)
     return ReadResult::Ok;
 }
 
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The process's file mode creation mask, read without changing it where the system tells it.
-mode_t CurrentUmask()
-{
-    std::string status;
-    if (ReadFileText("/proc/self/status", status) == ReadResult::Ok) {
-        const auto at = status.find("\nUmask:");
-        if (at != std::string::npos) {
-            unsigned mask = 0;
-            const char* first = status.c_str() + at + 8;
-            while (*first == ' ' || *first == '\t')
-                ++first;
-            const auto [end, ec] = std::from_chars(first, status.c_str() + status.size(), mask, 8);
-            if (ec == std::errc() && end != first)
-                return static_cast<mode_t>(mask & 0777);
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-// Writes the new text beside the target, flushes it to disk and renames it over the target, so that
-// the file is either the old one or the new one, never a half-written mix.
+// Writes the new text through the program's one file writer (the file is either the old one or the new
+// one, never a half-written mix); a missing folder is made first.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view text)
 {
-    std::error_code ec;
-    std::filesystem::path target = path;
-    if (std::filesystem::is_symlink(path, ec)) {
-        // Keep the link and replace what it points to.
-        target = std::filesystem::weakly_canonical(path, ec);
-        if (ec)
-            return false;
-    }
-    const std::filesystem::path folder = target.parent_path();
-    if (!folder.empty()) {
+    int linkError = 0;
+    const std::filesystem::path target = ResolveWriteTarget(path.string(), &linkError);
+    if (linkError != 0)
+        return false;
+    if (const std::filesystem::path folder = target.parent_path(); !folder.empty()) {
+        std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec)
             return false;
     }
-
-    // A new file gets what any file the program creates gets, 0666 less the umask; a replaced one keeps its
-    // mode.
-    mode_t mode = 0666 & ~CurrentUmask();
-    struct stat st
-    {
-    };
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-
-    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(tempName.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return WriteFileAtomically(target.string(), text).Ok();
 }
 
 bool HasLineBreak(std::string_view text)

@@ -1,6 +1,7 @@
 // The day document: new days, its path and title, the proposed file name, and opening and saving that change
 // the document only when they succeed.
 #include "core/VytDoc.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -76,21 +77,9 @@ TEST(DayDocument, PathNameIsMadeFullAndGivesTheTitle)
     EXPECT_EQ(doc.GetTitle(), "monday.qdy");
 }
 
-class DayDocumentFiles : public testing::Test
+class DayDocumentFiles : public testsupport::TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "daydoc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
     static std::vector<std::pair<std::uint16_t, float>> Entries(const CVytDoc& doc)
     {
         std::vector<std::pair<std::uint16_t, float>> out;
@@ -99,8 +88,6 @@ protected:
                 out.emplace_back(meal.GetAt(i)->m_nFood, meal.GetAt(i)->m_fServings);
         return out;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(DayDocumentFiles, OpenReplacesTheDayOnlyWhenItSucceeds)

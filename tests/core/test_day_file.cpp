@@ -3,7 +3,8 @@
 #include "core/DayArchive.h"
 #include "core/FileError.h"
 #include "core/VytDoc.h"
-#include "unprivileged.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using namespace unprivileged;
 using Bytes = std::vector<std::uint8_t>;
 
 const std::string EXAMPLE45 = std::string(GRAVIDEL_TEST_DATA) + "/example45.qdy";
 
-Bytes ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testsupport::AsUnprivileged;
+using testsupport::GiveToUnprivileged;
+using testsupport::NOBODY;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+const auto Names = testsupport::FolderNames;
 
 FileErrorKind ErrorKind(const std::function<void()>& action)
 {
@@ -77,23 +63,9 @@ int KindCode(const std::function<void()>& action)
     return NO_ERROR_CODE;
 }
 
-class DayFileTest : public testing::Test
+class DayFileTest : public testsupport::TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "dayfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(m_dir, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
-    }
-
     static CDayMeals SomeDay(int nEntries)
     {
         CDayMeals meals;
@@ -102,8 +74,6 @@ protected:
                 std::make_unique<CFood>(static_cast<std::uint16_t>(i), 0.5f * static_cast<float>(i)));
         return meals;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(DayFileTest, ReadsTheExampleAndWritesItBackByteForByte)
@@ -335,14 +305,17 @@ TEST_F(DayFileTest, ReadOnlyTargetOrFolderIsAccessDeniedWriting)
     fs::permissions(readOnlyFile, fs::perms::owner_read);
     fs::permissions(lockedDir, fs::perms::owner_read | fs::perms::owner_exec);
 
-    const std::vector<fs::path> targets = {readOnlyFile, lockedDir / "day.qdy"};
+    // A read-only file is refused, and so is a new file in a folder the user cannot write. (A writable file
+    // in such a folder is written in place: see the file writer's tests.)
+    const std::vector<fs::path> targets = {readOnlyFile, lockedDir / "new.qdy"};
     for (const fs::path& target : targets) {
         SCOPED_TRACE(target.string());
         const int kind =
             AsUnprivileged([&] { return KindCode([&] { WriteDayFile(target.string(), SomeDay(3)); }); });
         EXPECT_EQ(kind, static_cast<int>(FileErrorKind::AccessDeniedWriting));
-        EXPECT_EQ(ReadBytes(target), oldBytes);
     }
+    EXPECT_EQ(ReadBytes(readOnlyFile), oldBytes);
+    EXPECT_EQ(ReadBytes(lockedDir / "day.qdy"), oldBytes);
     EXPECT_EQ(Names(lockedDir), std::vector<std::string>{"day.qdy"});
     EXPECT_EQ(Names(m_dir), (std::vector<std::string>{"locked", "readonly.qdy"}));
 }

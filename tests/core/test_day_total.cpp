@@ -2,6 +2,7 @@
 #include "core/Day.h"
 #include "core/DayArchive.h"
 #include "core/FileError.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,9 @@ CNutrients Amounts(std::array<std::int32_t, NUTRIENT_COUNT> values)
     return n;
 }
 
-class DayTotal : public testing::Test
+class DayTotal : public testsupport::TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "daytotal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
-    fs::path m_dir;
 };
 
 // Food 0 at 1 serving, food 5 at 0.5 and food 42 at 2: (28 135 3 18 6 2 49 1) + (14 55 2 10 1 123 58 4)

@@ -1,5 +1,6 @@
 #include "core/Nutrients.h"
 #include "core/ProfileFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -318,29 +319,25 @@ TEST(Recommended, ProteinNeedsNoExtendedPrecision)
     }
 }
 
-class LoadRecommendedTest : public ::testing::Test
+class LoadRecommendedTest : public testsupport::TempDirTest
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "gravidel-rda-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        TempDirTest::SetUp();
         m_saved = AppProfile().GetPath();
         SetAppProfilePath(m_dir / "VYT.INI");
     }
     void TearDown() override
     {
         SetAppProfilePath(m_saved);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        TempDirTest::TearDown();
     }
     void Settings(const std::string& text) const
     {
         std::ofstream(m_dir / "VYT.INI", std::ios::binary) << text;
     }
 
-    fs::path m_dir;
     fs::path m_saved;
 };
 

@@ -1,4 +1,5 @@
 #include "core/ProfileFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProfileFileTest : public ::testing::Test
+class ProfileFileTest : public testsupport::TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "gravidel-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-
     fs::path Path(const std::string& name = "VYT.INI") const { return m_dir / name; }
 
     static void Put(const fs::path& path, const std::string& bytes)
@@ -52,8 +41,6 @@ protected:
             ++n;
         return n;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndFirstWriteCreatesFileAndFolders)

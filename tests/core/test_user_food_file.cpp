@@ -4,7 +4,8 @@
 #include "core/Meal.h"
 #include "core/UserFoodFile.h"
 #include "core/UserFoodLine.h"
-#include "unprivileged.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,13 @@ namespace {
 using Amounts = std::array<std::int32_t, NUTRIENT_COUNT>;
 
 // A scratch directory of the test's own, removed with everything in it afterwards.
-class UserFoodFileTest : public ::testing::Test
+class UserFoodFileTest : public testsupport::TempDirTest
 {
 protected:
-    void SetUp() override
-    {
-        static int s_nDir = 0;
-        m_dir = fs::temp_directory_path() /
-                ("gravidel-userfood-" + std::to_string(::getpid()) + "-" + std::to_string(++s_nDir));
-        fs::create_directories(m_dir);
-    }
     void TearDown() override
     {
         theUserFoodFile.Close();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        TempDirTest::TearDown();
     }
 
     std::string Write(const std::string& bytes, const std::string& name = "userfood.txt")
@@ -57,8 +50,6 @@ protected:
     {
         fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
     }
-
-    fs::path m_dir;
 };
 
 struct SEntryCase
@@ -332,9 +323,9 @@ TEST_F(UserFoodFileTest, ChangesAreSeenInAQuietFileWhateverTheWayTheyAreSaved)
 TEST_F(UserFoodFileTest, AFileThatTurnsUnreadableKeepsItsEntriesAndIsReportedOnce)
 {
     const std::string path = Write("\"Apple (1)\",100,50\n\"Pear (1)\",150,80\n");
-    unprivileged::GiveToUnprivileged({m_dir, path});
+    testsupport::GiveToUnprivileged({m_dir, path});
     const std::string denied = "Unable to read from " + path + ", it is opened by someone else.";
-    const std::string report = unprivileged::Report([&] {
+    const std::string report = testsupport::UnprivilegedReport([&] {
         std::vector<std::string> messages;
         theUserFoodFile.SetReadErrorHandler([&](const std::string& text) { messages.push_back(text); });
         std::string out;
