@@ -3,6 +3,7 @@
 #include "core/DayArchive.h"
 #include "core/Meal.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,21 +76,20 @@ void CWeightControlPlan::LoadInputs(const CProfileSnapshot& profile)
     const auto read = [&profile](const char* key, int nDefault, std::uint16_t low, std::uint16_t high) {
         // The inputs are unsigned: a stored "-1" is 65535 and lands on the upper bound.
         const auto value =
-            static_cast<std::uint16_t>(profile.GetProfileInt(WEIGHT_PLAN_SECTION, key, nDefault));
+            static_cast<std::uint16_t>(profile.GetProfileInt(SECTION_WEIGHT_PLAN, key, nDefault));
         return std::clamp(value, low, high);
     };
-    m_nCurrentWeight = read(WEIGHT_PLAN_KEY_WEIGHT, 180, PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT);
-    m_nActivityLevel = read(WEIGHT_PLAN_KEY_ACTIVITY, 5, PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY);
+    m_nCurrentWeight = read(KEY_CURRENT_WEIGHT, DEFAULT_CURRENT_WEIGHT, PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT);
+    m_nActivityLevel = read(KEY_ACTIVITY_LEVEL, DEFAULT_ACTIVITY_LEVEL, PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY);
     CalcMaintenance();
-    m_nProjectionDays = read(WEIGHT_PLAN_KEY_DAYS, 60, PLAN_MIN_DAYS, PLAN_MAX_DAYS);
+    m_nProjectionDays = read(KEY_DAYS, DEFAULT_DAYS, PLAN_MIN_DAYS, PLAN_MAX_DAYS);
 }
 
 bool CWeightControlPlan::StoreInputs(CProfileFile& profile) const
 {
-    bool bStored = profile.WriteProfileInt(WEIGHT_PLAN_SECTION, WEIGHT_PLAN_KEY_WEIGHT, m_nCurrentWeight);
-    bStored =
-        profile.WriteProfileInt(WEIGHT_PLAN_SECTION, WEIGHT_PLAN_KEY_ACTIVITY, m_nActivityLevel) && bStored;
-    return profile.WriteProfileInt(WEIGHT_PLAN_SECTION, WEIGHT_PLAN_KEY_DAYS, m_nProjectionDays) && bStored;
+    bool bStored = profile.WriteProfileInt(SECTION_WEIGHT_PLAN, KEY_CURRENT_WEIGHT, m_nCurrentWeight);
+    bStored = profile.WriteProfileInt(SECTION_WEIGHT_PLAN, KEY_ACTIVITY_LEVEL, m_nActivityLevel) && bStored;
+    return profile.WriteProfileInt(SECTION_WEIGHT_PLAN, KEY_DAYS, m_nProjectionDays) && bStored;
 }
 
 PlanAddResult CWeightControlPlan::AddDay(const std::string& name, CFileError* pError)

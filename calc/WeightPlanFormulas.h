@@ -16,12 +16,6 @@ class CProfileSnapshot;
 // projection computed from them. Every figure follows the plan's whole-number rules: divisions truncate
 // toward zero, the pounds are reals.
 
-// Settings section and keys of the plan's inputs.
-inline constexpr const char* WEIGHT_PLAN_SECTION = "Weight Control Plan";
-inline constexpr const char* WEIGHT_PLAN_KEY_WEIGHT = "Current Weight";
-inline constexpr const char* WEIGHT_PLAN_KEY_ACTIVITY = "Activity Level";
-inline constexpr const char* WEIGHT_PLAN_KEY_DAYS = "Days";
-
 // Bounds of the inputs (pounds, activity level, days).
 inline constexpr std::uint16_t PLAN_MIN_WEIGHT = 100;
 inline constexpr std::uint16_t PLAN_MAX_WEIGHT = 400;
