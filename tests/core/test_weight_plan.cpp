@@ -5,14 +5,11 @@
 #include "core/DayArchive.h"
 #include "core/NumberText.h"
 #include "core/ProfileFile.h"
-#include "temp_folder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,12 +41,12 @@ CWeightControlPlan PlanOf(std::uint16_t weight, std::uint16_t activity, std::uin
     return plan;
 }
 
-class WeightPlanFiles : public TempFolderTest
+class WeightPlanFiles : public testsupport::TempDirTest
 {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+        testsupport::WriteText(m_dir / name, bytes);
         return (m_dir / name).string();
     }
     std::string CopyExample(const std::string& name) const
@@ -277,9 +274,7 @@ TEST_F(WeightPlanFiles, InputsComeFromTheSettingsClampedAndGoBackInOrder)
     CProfileFile profile(m_dir / "VYT.INI");
     CWeightControlPlan plan = PlanOf(133, 4, 90, {});
     ASSERT_TRUE(plan.StoreInputs(profile));
-    std::ostringstream text;
-    text << std::ifstream(m_dir / "VYT.INI").rdbuf();
-    const std::string written = text.str();
+    const std::string written = testsupport::ReadText(m_dir / "VYT.INI");
     const auto weightAt = written.find("Current Weight=133");
     const auto activityAt = written.find("Activity Level=4");
     const auto daysAt = written.find("Days=90");

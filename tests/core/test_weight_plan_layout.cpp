@@ -5,13 +5,11 @@
 #include "core/Day.h"
 #include "core/DayArchive.h"
 #include "core/RecordingCanvas.h"
-#include "temp_folder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -273,7 +271,7 @@ TEST(WeightPlanLayout, PrintingAgainDrawsTheSame)
     EXPECT_EQ(first.Dump(), second.Dump());
 }
 
-class WeightPlanReportFiles : public TempFolderTest
+class WeightPlanReportFiles : public testsupport::TempDirTest
 {
 };
 
@@ -287,7 +285,7 @@ TEST_F(WeightPlanReportFiles, DaysGoneOrDamagedSinceTheyWereAddedAreMarked)
     }
     plan.UpdateProjection();
     fs::remove(m_dir / "gone.qdy");
-    std::ofstream(m_dir / "damaged.qdy", std::ios::binary | std::ios::trunc) << "x";
+    testsupport::WriteText(m_dir / "damaged.qdy", "x");
 
     const CWeightPlanReport report = MakeWeightPlanReport(plan);
     ASSERT_EQ(report.rows.size(), 3u);
