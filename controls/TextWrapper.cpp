@@ -1,6 +1,8 @@
 #include "controls/TextWrapper.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -85,4 +87,39 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
     }
     result.nHeight = LinesHeight(nLines);
     return result;
+}
+
+CWrappedTextLayout::CWrappedTextLayout(const QString& text, const QFont& font)
+    : m_layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font)
+{
+    // Lines as drawText stacks explicit ones: each at the height of those above plus the font's leading.
+    QTextLayout& layout = m_layout;
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal leading = std::max(0, QFontMetrics(font).leading());
+    qreal height = 0;
+    qreal width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(UNBOUNDED.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height() + leading;
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    m_size = QSizeF(width, height);
+}
+
+void CWrappedTextLayout::Draw(QPainter& painter, const QRect& rect) const
+{
+    const bool bClip = !QRectF(rect).contains(QRectF(rect.topLeft(), m_size));
+    if (bClip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    m_layout.draw(&painter, rect.topLeft());
+    if (bClip)
+        painter.restore();
 }

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QSizeF>
 #include <QString>
+#include <QTextLayout>
 #include <array>
 
 // Word-wraps texts of one font to a width, fast enough for lists of thousands of items: texts of Latin-1
@@ -42,4 +44,21 @@ private:
     mutable std::array<qreal, 256> m_advance; // advance of each Latin-1 character; negative until measured
     int m_nFirstLine = 0;
     int m_nLineStep = 0;
+};
+
+// The shaped lines of one text with its line breaks in it (a pre-wrapped result), laid out once and drawn
+// again and again: the same pixels as QPainter::drawText(rect, DrawFlags(true), text) in the same font,
+// without shaping the text at every paint.
+class CWrappedTextLayout
+{
+public:
+    CWrappedTextLayout(const QString& text, const QFont& font);
+
+    // Draws the text from rect's top-left corner with the painter's pen, clipped to rect where it would not
+    // fit, as drawText clips.
+    void Draw(QPainter& painter, const QRect& rect) const;
+
+private:
+    QTextLayout m_layout; // keeps its shaped glyphs
+    QSizeF m_size;        // the lines' natural extent
 };

@@ -4,10 +4,12 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QCache>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -19,11 +21,19 @@ constexpr int TEXT_INDENT = 2;
 constexpr int DRAWN_ROLE = Qt::UserRole;
 constexpr int PREWRAPPED_ROLE = Qt::UserRole + 1;
 
-// Draws an item as text only, without the style's selection panel.
+// Rows whose shaped lines a list keeps: a screenful of each list several times over, so scrolling back and
+// filling the list again with the same foods draws without laying the names out again.
+constexpr int KEPT_LAYOUTS = 256;
+
+// Draws an item as text only, without the style's selection panel; pre-wrapped texts from the layouts the
+// list keeps.
 class CFoodItemDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CFoodItemDelegate(QCache<QString, CWrappedTextLayout>* pLayouts, QObject* parent)
+        : QStyledItemDelegate(parent), m_pLayouts(pLayouts)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -32,9 +42,19 @@ public:
         painter->setFont(option.font);
         const bool bSelected = option.state & QStyle::State_Selected;
         painter->setPen(bSelected ? SELECTED_COLOR : ITEM_COLOR);
-        painter->drawText(option.rect.adjusted(TEXT_INDENT, 0, 0, 0),
-                          CTextWrapper::DrawFlags(index.data(PREWRAPPED_ROLE).toBool()),
-                          index.data(DRAWN_ROLE).toString());
+        const QRect textRect = option.rect.adjusted(TEXT_INDENT, 0, 0, 0);
+        const QString drawn = index.data(DRAWN_ROLE).toString();
+        if (index.data(PREWRAPPED_ROLE).toBool()) {
+            const CWrappedTextLayout* layout = m_pLayouts->object(drawn);
+            if (layout == nullptr) {
+                auto made = std::make_unique<CWrappedTextLayout>(drawn, option.font);
+                layout = made.get();
+                m_pLayouts->insert(drawn, made.release());
+            }
+            layout->Draw(*painter, textRect);
+        } else {
+            painter->drawText(textRect, CTextWrapper::DrawFlags(false), drawn);
+        }
         if (option.state & QStyle::State_HasFocus) {
             QPen pen(Qt::black);
             pen.setStyle(Qt::DotLine);
@@ -45,6 +65,9 @@ public:
         }
         painter->restore();
     }
+
+private:
+    QCache<QString, CWrappedTextLayout>* m_pLayouts; // the list's, for its current font
 };
 
 } // namespace
@@ -137,10 +160,12 @@ QString FoodListDisplayText(const QString& itemText)
     return QStringLiteral("- ") + itemText.mid(p + 1);
 }
 
-CFoodListBox::CFoodListBox(QWidget* parent) : QListView(parent), m_pModel(new CFoodListModel(this))
+CFoodListBox::CFoodListBox(QWidget* parent)
+    : QListView(parent), m_pModel(new CFoodListModel(this)),
+      m_pLayouts(std::make_unique<QCache<QString, CWrappedTextLayout>>(KEPT_LAYOUTS))
 {
     setModel(m_pModel);
-    setItemDelegate(new CFoodItemDelegate(this));
+    setItemDelegate(new CFoodItemDelegate(m_pLayouts.get(), this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -357,6 +382,7 @@ void CFoodListBox::changeEvent(QEvent* event)
     QListView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_pWrapper.reset();
+        m_pLayouts->clear(); // shaped in the old font
         RemeasureAll();
     }
 }

@@ -7,6 +7,8 @@
 
 class CFoodListModel;
 class CTextWrapper;
+class CWrappedTextLayout;
+template <class Key, class T> class QCache;
 struct CFoodListModelItem;
 
 // The text a food list draws for the item text "n;name": a dash, a blank and the name, so the number never
@@ -75,6 +77,8 @@ private:
     int m_nSilent = 0;        // > 0 while the program, not the user, changes the selection
     int m_nMeasuredWidth = -1;
     std::unique_ptr<CTextWrapper> m_pWrapper; // for the list's current font
+    // Shaped item texts by drawn text, for the list's current font.
+    std::unique_ptr<QCache<QString, CWrappedTextLayout>> m_pLayouts;
     QString m_strTyped;
     QElapsedTimer m_typedTimer;
 };

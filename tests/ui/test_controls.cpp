@@ -6,13 +6,16 @@
 #include "controls/TextWrapper.h"
 #include "controls/ThreeDFrame.h"
 #include "controls/ThreeDPanel.h"
+#include "core/Food.h"
 #include "view/ScreenTests.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -446,6 +449,61 @@ TEST(TextWrapperTest, HeightsMatchQtsOwnLayout)
                   fm.boundingRect(QRect(0, 0, 80, 1 << 20), CTextWrapper::DrawFlags(r), text).height());
         EXPECT_GT(r.nHeight, fm.height());
     }
+}
+
+// Kept layouts are drawn instead of drawText at every paint, so they must give its very pixels: every
+// built-in food name, wrapped at widths where some words cannot fit (drawText then clips), in fonts whose
+// glyphs reach past their advances.
+TEST(WrappedTextLayoutTest, DrawsTheSamePixelsAsDrawText)
+{
+    std::vector<QFont> fonts;
+    for (const int points : {8, 9, 12}) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        fonts.push_back(font);
+    }
+    QFont italic = QApplication::font();
+    italic.setItalic(true);
+    italic.setBold(true);
+    fonts.push_back(italic);
+    int nCompared = 0;
+    for (const QFont& font : fonts) {
+        const CTextWrapper wrapper(font);
+        for (const int width : {40, 150, 360}) {
+            for (int food = 0; food < BUILTIN_FOOD_COUNT; food += 3) {
+                const QString text =
+                    QStringLiteral("- ") +
+                    QString::fromStdString(CFood::GetFoodName(static_cast<std::uint16_t>(food)))
+                        .section(QLatin1Char(';'), 1);
+                const CTextWrapper::Result r = wrapper.Wrap(text, width);
+                if (!r.bPreWrapped)
+                    continue;
+                // As a list draws a row: clipped to the row, the text indented in it.
+                const QRect row(3, 2, width + 4, r.nHeight);
+                const QRect textRect = row.adjusted(2, 0, 0, 0);
+                QImage expected(width + 12, r.nHeight + 6, QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                QImage actual = expected;
+                {
+                    QPainter painter(&expected);
+                    painter.setClipRect(row);
+                    painter.setFont(font);
+                    painter.setPen(Qt::blue);
+                    painter.drawText(textRect, CTextWrapper::DrawFlags(r), r.strDrawn);
+                }
+                {
+                    QPainter painter(&actual);
+                    painter.setClipRect(row);
+                    painter.setPen(Qt::blue);
+                    CWrappedTextLayout(r.strDrawn, font).Draw(painter, textRect);
+                }
+                ASSERT_EQ(actual, expected) << r.strDrawn.toStdString() << " at width " << width << " in "
+                                            << font.toString().toStdString();
+                ++nCompared;
+            }
+        }
+    }
+    EXPECT_GT(nCompared, 3000);
 }
 
 TEST(ScreenTestsTest, OverridesDecideBothTests)

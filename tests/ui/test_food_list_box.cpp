@@ -246,6 +246,41 @@ TEST_F(FoodListBoxTest, NumberIsNeverDrawn)
     EXPECT_NE(Grab(), theirs) << "a different name does draw differently";
 }
 
+TEST_F(FoodListBoxTest, ANewFontOrRefillDrawsLikeAFreshList)
+{
+    // The list keeps its rows' shaped text between paints; what it draws after a change of font, or after
+    // being emptied and filled with other names, must be what a list made that way from the start draws.
+    const auto fillBoth = [](CFoodListBox& box, std::initializer_list<const char*> texts) {
+        box.ResetContent();
+        for (const char* text : texts)
+            box.AddString(QString::fromUtf8(text));
+        box.doItemsLayout();
+    };
+    const std::initializer_list<const char*> first = {"1;Cheese, cheddar (1 oz)",
+                                                      "2;Cheese, cottage, creamed, large curd (1 cup)"};
+    const std::initializer_list<const char*> second = {"1;Cheese, cottage, creamed, large curd (1 cup)",
+                                                       "2;Cheese, cheddar (1 oz)"};
+    window.show();
+    fillBoth(*list, first);
+    const QImage before = Grab();
+
+    QFont bigger = list->font();
+    bigger.setPointSize(bigger.pointSize() + 5);
+    list->setFont(bigger);
+    CFoodListBox fresh(&window);
+    fresh.setGeometry(list->geometry());
+    fresh.setFont(bigger);
+    fillBoth(*list, first);
+    fillBoth(fresh, first);
+    const QImage after = Grab();
+    EXPECT_EQ(after, fresh.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(after, before) << "the font change shows";
+
+    fillBoth(*list, second);
+    fillBoth(fresh, second);
+    EXPECT_EQ(Grab(), fresh.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(FoodListBoxTest, FocusRectangleOnTheCurrentItem)
 {
     Fill({"5;Cheerios cereal (1 oz)", "164;Eggs, cooked, fried (1 egg)"});
