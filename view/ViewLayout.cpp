@@ -1,15 +1,14 @@
 #include "view/ViewLayout.h"
 
+#include "core/Wrap16.h"
+
 std::int16_t g_bLayoutDone = 0;
 CViewLayout g_viewLayout;
 
 namespace {
 
 // Every layout figure is a 16-bit integer; sums and products wrap exactly as they would in 16 bits.
-std::int16_t W(int value)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
+constexpr auto W = Wrap16;
 
 CViewRect Rect(int left, int top, int right, int bottom)
 {
@@ -34,8 +33,8 @@ CViewLayout ComputeLayout(const CLayoutMetrics& m)
     const std::int16_t half = W(rc.right / 2);
     // The column width divides as unsigned: a client narrower than 70 pixels gives a huge width, not a
     // negative one.
-    const std::int16_t colw = W(static_cast<std::uint16_t>(W(rc.right - rc.left - 70)) / 6u);
-    const std::int16_t h15 = W(static_cast<std::uint16_t>(W(3 * lh)) >> 1);
+    const std::int16_t colw = W(WrapU16(rc.right - rc.left - 70) / 6u);
+    const std::int16_t h15 = W(WrapU16(3 * lh) >> 1);
     const std::int16_t L = W(rc.left + cw);
     const std::int16_t X = W(half + cw);
     const std::int16_t R0 = W(L + half - aw - 30);

@@ -104,14 +104,6 @@ public:
     // Whether the next mouse move over the view's own surface will run OnAmountOk.
     bool IsRefreshPending() const { return m_bRefreshPending; }
 
-    // Servings from the text of the servings field: its first 4 characters as a decimal number (0 if none),
-    // then not above 0 gives 1, up to 0.1 gives 0.1, 100 or more gives 100.
-    static float ReadServings(const QString& text);
-    // The % RDA of amount against reference, truncated toward zero; 0 for a reference of 0, and results
-    // beyond the 16-bit range are held at its ends.
-    static std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference);
-    // The bar colour of % RDA row 1..7 for a percentage.
-    static ColorRef RdaBarColor(int row, std::int16_t pct);
     // The background colour held in the settings ("Color": "View HW" high and "View LW" low 16 bits), as
     // 0x00bbggrr, or 0xFFFFFFFF without keys.
     static std::uint32_t StoredBackgroundColor();

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
+#include "view/ViewFormulas.h"
 #include "view/VytViewText.h"
 
 #include <QColorDialog>
@@ -20,6 +21,9 @@ namespace {
 CVytView::ColorChooser g_colorChooserHook;
 
 constexpr std::uint32_t NO_STORED_COLOR = 0xFFFFFFFFu;
+
+// The bar colour of each RdaBand, in the band's order.
+constexpr ColorRef RDA_BAND_COLOR[] = {COLORREF_YELLOW, COLORREF_GREEN, COLORREF_CYAN, COLORREF_RED};
 
 } // namespace
 
@@ -59,48 +63,14 @@ void CVytView::UpdateFatWarning(const CNutrients& n)
     }
 }
 
-std::int16_t CVytView::RdaPercent(std::int32_t amount, std::int32_t reference)
-{
-    if (reference == 0) {
-        return 0; // no reference amount (age or weight 0 in the settings): nothing to compare with
-    }
-    const std::int64_t pct = static_cast<std::int64_t>(amount) * 100 / reference;
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(pct, std::numeric_limits<std::int16_t>::min(),
-                                                              std::numeric_limits<std::int16_t>::max()));
-}
-
-ColorRef CVytView::RdaBarColor(int row, std::int16_t pct)
-{
-    switch (row) {
-    case nutFat:
-        if (pct < 40) {
-            return COLORREF_YELLOW;
-        }
-        if (pct < 90) {
-            return COLORREF_GREEN;
-        }
-        return pct < 110 ? COLORREF_CYAN : COLORREF_RED;
-    case nutCarbohydrate:
-        return pct < 100 ? COLORREF_YELLOW : COLORREF_GREEN;
-    default:
-        if (pct <= 90) {
-            return COLORREF_YELLOW;
-        }
-        if (pct <= 120) {
-            return COLORREF_GREEN;
-        }
-        return pct <= 200 ? COLORREF_CYAN : COLORREF_RED;
-    }
-}
-
 void CVytView::UpdateRdaColumn()
 {
     const CNutrients ref = LoadRecommended();
     for (int r = 1; r < GRID_ROW_COUNT; ++r) {
         const std::int16_t pct = RdaPercent(m_totals.m_dayTotal.m_lAmount[r], ref.m_lAmount[r]);
         CThreeDPanel* panel = m_panelRda[r];
-        panel->SetFloodColor(RdaBarColor(r, pct));
-        panel->SetFloodPercent(std::min<int>(pct, 200) / 2);
+        panel->SetFloodColor(RDA_BAND_COLOR[static_cast<int>(RdaBandOf(r, pct))]);
+        panel->SetFloodPercent(RdaFloodPercent(pct));
         // The panel draws the text over its bar itself, so a repaint never loses it.
         panel->SetPercentText(Text(IntToText(pct)) + QLatin1Char('%'),
                               r % 2 != 0 ? COLORREF_BLUE : COLORREF_BLACK);

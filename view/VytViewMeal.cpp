@@ -7,47 +7,11 @@
 #include "core/VytDoc.h"
 #include "view/FoodListBox.h"
 #include "view/FoodSearch.h"
+#include "view/ViewFormulas.h"
 #include "view/VytViewText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <charconv>
-#include <cmath>
-
-float CVytView::ReadServings(const QString& text)
-{
-    const std::string head = text.left(4).toStdString();
-    const char* p = head.data();
-    const char* const end = p + head.size();
-    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) {
-        ++p;
-    }
-    // std::from_chars reads the number whatever the locale, but takes no plus sign, and it also reads "inf"
-    // and "nan", which are letters here: a number starts with a digit or a point after its sign.
-    bool bNegative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        bNegative = *p == '-';
-        ++p;
-    }
-    double value = 0.0;
-    if (p < end && ((*p >= '0' && *p <= '9') || *p == '.')) {
-        if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc()) {
-            value = 0.0;
-        }
-    }
-    if (bNegative) {
-        value = -value;
-    }
-    float fServings = static_cast<float>(value);
-    if (!(fServings > 0.0f)) {
-        fServings = 1.0f;
-    } else if (!(fServings > 0.1)) {
-        fServings = 0.1f;
-    } else if (fServings >= 100.0f) {
-        fServings = 100.0f;
-    }
-    return fServings;
-}
 
 void CVytView::ShowServings(float fServings)
 {
@@ -117,7 +81,7 @@ void CVytView::OnAmountOk()
     CFood* entry = s < 0 ? nullptr : m_pDoc->m_meal[m_nMeal].GetAt(s);
     if (entry != nullptr) {
         m_pDoc->SetModifiedFlag();
-        entry->m_fServings = ReadServings(m_editAmount->text());
+        entry->m_fServings = ReadServings(m_editAmount->text().toStdString());
         ShowServings(entry->m_fServings);
         m_totals.Subtract(m_nMeal, m_item);
         m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);

@@ -11,54 +11,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(ViewRdaBands, ColourAtTheEdges)
-{
-    struct SCase
-    {
-        int row;
-        std::int16_t pct;
-        ColorRef color;
-    };
-    const SCase cases[] = {
-        {nutEnergy, 0, COLORREF_YELLOW},
-        {nutEnergy, 90, COLORREF_YELLOW},
-        {nutEnergy, 91, COLORREF_GREEN},
-        {nutEnergy, 120, COLORREF_GREEN},
-        {nutEnergy, 121, COLORREF_CYAN},
-        {nutEnergy, 200, COLORREF_CYAN},
-        {nutEnergy, 201, COLORREF_RED},
-        {nutIron, 90, COLORREF_YELLOW},
-        {nutIron, 201, COLORREF_RED},
-        {nutProtein, 121, COLORREF_CYAN},
-        {nutVitaminA, 91, COLORREF_GREEN},
-        {nutCalcium, 120, COLORREF_GREEN},
-        {nutFat, 39, COLORREF_YELLOW},
-        {nutFat, 40, COLORREF_GREEN},
-        {nutFat, 89, COLORREF_GREEN},
-        {nutFat, 90, COLORREF_CYAN},
-        {nutFat, 109, COLORREF_CYAN},
-        {nutFat, 110, COLORREF_RED},
-        {nutCarbohydrate, 99, COLORREF_YELLOW},
-        {nutCarbohydrate, 100, COLORREF_GREEN},
-        {nutCarbohydrate, 32767, COLORREF_GREEN},
-        {nutEnergy, -5, COLORREF_YELLOW},
-    };
-    for (const SCase& c : cases) {
-        EXPECT_EQ(CVytView::RdaBarColor(c.row, c.pct).value, c.color.value)
-            << "row " << c.row << " " << c.pct;
-    }
-}
-
-TEST(ViewRdaBands, Percentages)
-{
-    EXPECT_EQ(CVytView::RdaPercent(1794, 1972), 90);
-    EXPECT_EQ(CVytView::RdaPercent(1795, 1972), 91);
-    EXPECT_EQ(CVytView::RdaPercent(-50, 100), -50);
-    EXPECT_EQ(CVytView::RdaPercent(500, 0), 0) << "no reference";
-    EXPECT_EQ(CVytView::RdaPercent(2000000, 1), 32767) << "held at the 16-bit end";
-    EXPECT_EQ(CVytView::RdaPercent(-2000000, 1), -32768);
-}
-
 class ViewGrid : public ViewFixture
 {
 protected:
