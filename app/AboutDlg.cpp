@@ -2,6 +2,7 @@
 
 #include "app/ShellRegistration.h"
 #include "controls/DialogColours.h"
+#include "controls/HelpTopic.h"
 #include "core/StringTable.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ QString DiskSpaceText(const std::optional<std::uint64_t>& kb)
 CAboutBox::CAboutBox(const CSystemFacts& facts, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Quorvanta Gravidel"));
+    SetHelpTopic(this, "help-about");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(DialogFont());

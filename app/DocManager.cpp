@@ -2,6 +2,7 @@
 
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
+#include "controls/HelpTopic.h"
 #include "controls/MessageBox.h"
 #include "core/DayArchive.h"
 #include "core/ProfileFile.h"
@@ -250,6 +251,7 @@ QString CDocManager::ChooseOpenPath()
     if (m_askOpenPath)
         return m_askOpenPath(QString());
     QFileDialog dialog(m_pDialogParent, QStringLiteral("File Open"));
+    SetHelpTopic(&dialog, "file-open");
     SetDayFileFilters(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -264,6 +266,7 @@ QString CDocManager::ChooseSavePath(const QString& proposed)
     if (m_askSavePath)
         return m_askSavePath(proposed);
     QFileDialog dialog(m_pDialogParent, QStringLiteral("File Save As"));
+    SetHelpTopic(&dialog, "file-save-as");
     SetDayFileFilters(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -19,19 +19,6 @@
 
 namespace {
 
-// Dialogs are recognised by their captions, which are fixed texts of the program.
-const std::pair<const char*, const char*> DIALOG_TOPICS[] = {
-    {"DESIRABLE WEIGHT", "tools-desirable-weight"},
-    {"MOTHER'S CALORIC NEED and NUTRIENT REQUIREMENTS", "tools-mother"},
-    {"CHILD'S CALORIC NEED", "tools-child"},
-    {"SET FAT WARNING LEVEL", "options-fat-warning"},
-    {"Weight Control Plan", "tools-weight-plan"},
-    {"Chartoria", "view-nutrient"},
-    {"About Quorvanta Gravidel", "help-about"},
-    {"File Open", "file-open"},
-    {"File Save As", "file-save-as"},
-};
-
 QUrl TopicUrl(const QString& topic)
 {
     const qsizetype hash = topic.indexOf(QLatin1Char('#'));
@@ -133,11 +120,6 @@ QString HelpTopicForWidget(const QWidget* widget)
             return IndexAnchor("status-bar");
         if (qobject_cast<const QMdiArea*>(w))
             return IndexAnchor("main-window");
-        if (w->isWindow()) {
-            for (const auto& [caption, anchor] : DIALOG_TOPICS)
-                if (w->windowTitle() == QLatin1String(caption))
-                    return IndexAnchor(anchor);
-        }
     }
     return widget ? IndexAnchor("main-window") : QLatin1String(HELP_INDEX_TOPIC);
 }

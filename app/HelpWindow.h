@@ -10,8 +10,9 @@ class QUrl;
 
 // The topic that explains command id ("index.html#file-new"); the index for a command without its own.
 QString HelpTopicForCommand(unsigned id);
-// The topic for a widget: the nearest help-topic property up its parents, else a topic chosen by the kind of
-// window it belongs to (a day window, a dialog by its caption, the toolbar, the status bar), else the index.
+// The topic for a widget: the nearest help-topic property up its parents (every dialog names its own with
+// SetHelpTopic), else a topic chosen by the kind of window it belongs to (a day window, the toolbar, the
+// status bar, the main window), else the index.
 QString HelpTopicForWidget(const QWidget* widget);
 
 // The help window: a non-modal window showing one help page at a time, with Contents, Back and Forward.

@@ -6,6 +6,7 @@
 #include "app/SvgIcon.h"
 #include "controls/MessageBox.h"
 #include "core/CommandIds.h"
+#include "core/StringTable.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
 
@@ -27,6 +28,12 @@
 #include <QToolBar>
 
 namespace {
+
+// The main window's title without a day: string 2.
+QString MainFrameTitle()
+{
+    return QString::fromStdString(LoadString(IDS_MAINFRAME_TITLE).value_or(std::string()));
+}
 
 bool IsLocalFileDrop(const QMimeData* data)
 {
@@ -104,7 +111,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitDesktopResources();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(SvgIcon(QLatin1String(PROGRAM_ICON_RESOURCE)));
-    m_strTitle = QStringLiteral("Quorvanta Gravidel");
+    m_strTitle = MainFrameTitle();
     setWindowTitle(m_strTitle);
     setAcceptDrops(true);
 
@@ -253,7 +260,7 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::UpdateTitle()
 {
-    QString title = QStringLiteral("Quorvanta Gravidel");
+    QString title = MainFrameTitle();
     if (CVytDoc* pDoc = m_pDocManager->ActiveDocument())
         title += QStringLiteral(" - ") + QString::fromStdString(pDoc->GetTitle());
     m_strTitle = title;

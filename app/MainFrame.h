@@ -77,8 +77,9 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
-    QAction* AddAction(unsigned id, const QString& text, const QString& prompt,
-                       const char* shortcut = nullptr, const char* icon = nullptr);
+    // The action of command id; its status bar prompt is the string of the same id (none without one).
+    QAction* AddAction(unsigned id, const QString& text, const char* shortcut = nullptr,
+                       const char* icon = nullptr);
     QMenu* NewMenu(const QString& title, const char* helpAnchor);
 
     void UpdateMenuBar();

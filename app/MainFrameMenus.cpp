@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/SvgIcon.h"
 #include "core/CommandIds.h"
+#include "core/StringTable.h"
 #include "core/VytDoc.h"
 
 #include <QAction>
@@ -20,8 +21,6 @@
 #include <dlfcn.h>
 
 namespace {
-
-const char* const IDLE_PROMPT = "For Help, press F1";
 
 // Longest path a recent-file item shows; longer ones lose folders from the middle.
 constexpr int MAX_MENU_PATH = 60;
@@ -64,12 +63,11 @@ std::optional<CLockStates> QueryLockStates()
 
 } // namespace
 
-QAction* CMainFrame::AddAction(unsigned id, const QString& text, const QString& prompt, const char* shortcut,
-                               const char* icon)
+QAction* CMainFrame::AddAction(unsigned id, const QString& text, const char* shortcut, const char* icon)
 {
     auto* action = new QAction(text, this);
     action->setData(id);
-    action->setStatusTip(prompt);
+    action->setStatusTip(QString::fromStdString(LoadString(id).value_or(std::string())));
     if (shortcut)
         action->setShortcut(QKeySequence(QLatin1String(shortcut)));
     if (icon) {
@@ -86,72 +84,44 @@ QAction* CMainFrame::AddAction(unsigned id, const QString& text, const QString& 
 
 void CMainFrame::CreateActions()
 {
-    AddAction(ID_FILE_NEW, QStringLiteral("&New"), QStringLiteral("Create a new document"), "Ctrl+N", "new");
-    AddAction(ID_FILE_OPEN, QStringLiteral("&Open..."), QStringLiteral("Open an existing document"), "Ctrl+O",
-              "open");
-    AddAction(ID_FILE_CLOSE, QStringLiteral("&Close"), QStringLiteral("Close the active document"));
-    AddAction(ID_FILE_SAVE, QStringLiteral("&Save"), QStringLiteral("Save the active document"), "Ctrl+S",
-              "save");
-    AddAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."),
-              QStringLiteral("Save the active document with a new name"));
-    AddAction(ID_FILE_PRINT, QStringLiteral("&Print..."), QStringLiteral("Print the active document"),
-              "Ctrl+P", "print");
-    AddAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."),
-              QStringLiteral("Change the printer and printing options"));
+    AddAction(ID_FILE_NEW, QStringLiteral("&New"), "Ctrl+N", "new");
+    AddAction(ID_FILE_OPEN, QStringLiteral("&Open..."), "Ctrl+O", "open");
+    AddAction(ID_FILE_CLOSE, QStringLiteral("&Close"));
+    AddAction(ID_FILE_SAVE, QStringLiteral("&Save"), "Ctrl+S", "save");
+    AddAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
+    AddAction(ID_FILE_PRINT, QStringLiteral("&Print..."), "Ctrl+P", "print");
+    AddAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
     for (unsigned i = 0; i < CRecentFileList::MAX_FILES; ++i)
-        AddAction(ID_FILE_MRU_FILE1 + i, QStringLiteral("Recent File"), QStringLiteral("Open this document"));
-    AddAction(ID_APP_EXIT, QStringLiteral("E&xit"),
-              QStringLiteral("Quit the application; prompts to save documents"));
+        AddAction(ID_FILE_MRU_FILE1 + i, QStringLiteral("Recent File"));
+    AddAction(ID_APP_EXIT, QStringLiteral("E&xit"));
 
-    AddAction(ID_VIEW_CALORIC_ANALYSIS, QStringLiteral("&Caloric analysis ..."),
-              QStringLiteral("Show graphic analysis of caloric intake from protein, carbohydrate and fat."));
-    AddAction(ID_VIEW_NUTRIENT_ANALYSIS, QStringLiteral("&Nutrient analysis ..."),
-              QStringLiteral("Show graphic analysis of each nutrient from meals."));
-    AddAction(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"), QStringLiteral("Show or hide the toolbar"))
-        ->setCheckable(true);
-    AddAction(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"),
-              QStringLiteral("Show or hide the status bar"))
-        ->setCheckable(true);
+    AddAction(ID_VIEW_CALORIC_ANALYSIS, QStringLiteral("&Caloric analysis ..."));
+    AddAction(ID_VIEW_NUTRIENT_ANALYSIS, QStringLiteral("&Nutrient analysis ..."));
+    AddAction(ID_VIEW_TOOLBAR, QStringLiteral("&Toolbar"))->setCheckable(true);
+    AddAction(ID_VIEW_STATUS_BAR, QStringLiteral("&Status Bar"))->setCheckable(true);
 
-    AddAction(ID_TOOLS_WEIGHT_PLAN, QStringLiteral("&Weight Control Plan ..."),
-              QStringLiteral("Set up plan to control your weight"));
-    AddAction(ID_TOOLS_DESIRABLE_WEIGHT, QStringLiteral("&Desirable weight ..."),
-              QStringLiteral("Find your ideal weight"));
-    AddAction(ID_TOOLS_CALORIC_MOTHER, QStringLiteral("&Mother's ..."),
-              QStringLiteral("Determine caloric and nutrient requirements of the mother"));
-    AddAction(ID_TOOLS_CALORIC_CHILD, QStringLiteral("&Child's ..."),
-              QStringLiteral("Determine caloric and nutrient requirements of the child"));
+    AddAction(ID_TOOLS_WEIGHT_PLAN, QStringLiteral("&Weight Control Plan ..."));
+    AddAction(ID_TOOLS_DESIRABLE_WEIGHT, QStringLiteral("&Desirable weight ..."));
+    AddAction(ID_TOOLS_CALORIC_MOTHER, QStringLiteral("&Mother's ..."));
+    AddAction(ID_TOOLS_CALORIC_CHILD, QStringLiteral("&Child's ..."));
 
-    AddAction(ID_OPTIONS_SEARCH_MODE, QStringLiteral("&Search Mode"),
-              QStringLiteral("Search for specific food names"));
-    AddAction(ID_OPTIONS_GROUPS_MODE, QStringLiteral("Food &Groups Mode"),
-              QStringLiteral("Display food items by groups"));
-    AddAction(ID_OPTIONS_PERSONAL_DB, QStringLiteral("&Personal Food Database"),
-              QStringLiteral("Show food items from your personal food database"));
-    AddAction(ID_OPTIONS_PRINTER_FONT, QStringLiteral("Choose Printer &Font ..."),
-              QStringLiteral("Select font for printed nutritional analysis"));
-    AddAction(ID_OPTIONS_SCREEN_COLOR, QStringLiteral("Choose Screen &Color ..."),
-              QStringLiteral("Select the background color of your window"));
-    AddAction(ID_OPTIONS_FAT_WARNING, QStringLiteral("Set Fat &Warning Level ..."),
-              QStringLiteral("Set warning flag when fat calories exceeds threshold"));
+    AddAction(ID_OPTIONS_SEARCH_MODE, QStringLiteral("&Search Mode"));
+    AddAction(ID_OPTIONS_GROUPS_MODE, QStringLiteral("Food &Groups Mode"));
+    AddAction(ID_OPTIONS_PERSONAL_DB, QStringLiteral("&Personal Food Database"));
+    AddAction(ID_OPTIONS_PRINTER_FONT, QStringLiteral("Choose Printer &Font ..."));
+    AddAction(ID_OPTIONS_SCREEN_COLOR, QStringLiteral("Choose Screen &Color ..."));
+    AddAction(ID_OPTIONS_FAT_WARNING, QStringLiteral("Set Fat &Warning Level ..."));
 
-    AddAction(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"),
-              QStringLiteral("Arrange windows so they overlap"));
-    AddAction(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"),
-              QStringLiteral("Arrange windows as non-overlapping tiles"));
-    AddAction(ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"),
-              QStringLiteral("Arrange icons at the bottom of the window"));
+    AddAction(ID_WINDOW_CASCADE, QStringLiteral("&Cascade"));
+    AddAction(ID_WINDOW_TILE_HORZ, QStringLiteral("&Tile"));
+    AddAction(ID_WINDOW_ARRANGE, QStringLiteral("&Arrange Icons"));
 
-    AddAction(ID_HELP_INDEX, QStringLiteral("&Index"), QStringLiteral("List Help topics"));
-    AddAction(ID_HELP_USING, QStringLiteral("&Using Help"),
-              QStringLiteral("Display instructions about how to use help"));
-    AddAction(ID_APP_ABOUT, QStringLiteral("&About Quorvanta Gravidel..."),
-              QStringLiteral("Display program information, version number and copyright"), nullptr, "about");
-    AddAction(ID_CONTEXT_HELP, QStringLiteral("Help"),
-              QStringLiteral("Display help for clicked on buttons, menus and windows"), "Shift+F1",
-              "contexthelp");
-    AddAction(ID_HELP, QStringLiteral("Help"), QStringLiteral("List Help topics"), "F1");
-    AddAction(ID_DEFAULT_HELP, QStringLiteral("Help"), QStringLiteral("List Help topics"));
+    AddAction(ID_HELP_INDEX, QStringLiteral("&Index"));
+    AddAction(ID_HELP_USING, QStringLiteral("&Using Help"));
+    AddAction(ID_APP_ABOUT, QStringLiteral("&About Quorvanta Gravidel..."), nullptr, "about");
+    AddAction(ID_CONTEXT_HELP, QStringLiteral("Help"), "Shift+F1", "contexthelp");
+    AddAction(ID_HELP, QStringLiteral("Help"), "F1");
+    AddAction(ID_DEFAULT_HELP, QStringLiteral("Help"));
 }
 
 QMenu* CMainFrame::NewMenu(const QString& title, const char* helpAnchor)
@@ -259,7 +229,8 @@ void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    m_pMessage = new QLabel(QLatin1String(IDLE_PROMPT), bar);
+    m_pMessage =
+        new QLabel(QString::fromStdString(LoadString(IDS_IDLE_MESSAGE).value_or(std::string())), bar);
     m_pMessage->setObjectName(QStringLiteral("MessagePane"));
     bar->addWidget(m_pMessage, 1);
     for (const auto& [id, text] : {std::pair{ID_INDICATOR_CAPS, "CAP"}, std::pair{ID_INDICATOR_NUM, "NUM"},

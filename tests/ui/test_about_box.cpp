@@ -1,4 +1,5 @@
 #include "app/AboutDlg.h"
+#include "app/HelpWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,6 +68,8 @@ TEST(AboutBox, TitleTextsAndOkButton)
         EXPECT_TRUE(texts.contains(text)) << text;
     EXPECT_EQ(box.palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_EQ(box.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // F1 in the box explains it: it names its own topic.
+    EXPECT_EQ(HelpTopicForWidget(box.findChild<QPushButton*>()), "index.html#help-about");
 
     const CDialogUnits du(box.font());
     EXPECT_EQ(box.size(), du.Size(261, 99));

@@ -1,5 +1,6 @@
 // The main frame's menus, toolbar, status bar and title.
 #include "core/CommandIds.h"
+#include "core/StringTable.h"
 #include "test_shell_fixture.h"
 
 #include <QAction>
@@ -141,56 +142,46 @@ TEST_F(ShellMenus, WithDayTheFrameShowsMenu3AndBack)
     EXPECT_FALSE(m_pFrame->Action(ID_FILE_SAVE)->isEnabled());
 }
 
-TEST_F(ShellMenus, CommandTextsKeysAndPrompts)
+TEST_F(ShellMenus, CommandTextsAndKeys)
 {
     struct CCase
     {
         unsigned id;
         const char* text;
         const char* key;
-        const char* prompt;
     };
     const CCase cases[] = {
-        {ID_FILE_NEW, "&New", "Ctrl+N", "Create a new document"},
-        {ID_FILE_OPEN, "&Open...", "Ctrl+O", "Open an existing document"},
-        {ID_FILE_CLOSE, "&Close", "", "Close the active document"},
-        {ID_FILE_SAVE, "&Save", "Ctrl+S", "Save the active document"},
-        {ID_FILE_SAVE_AS, "Save &As...", "", "Save the active document with a new name"},
-        {ID_FILE_PRINT, "&Print...", "Ctrl+P", "Print the active document"},
-        {ID_FILE_PRINT_SETUP, "P&rint Setup...", "", "Change the printer and printing options"},
-        {ID_FILE_MRU_FILE1, "Recent File", "", "Open this document"},
-        {ID_APP_EXIT, "E&xit", "", "Quit the application; prompts to save documents"},
-        {ID_VIEW_CALORIC_ANALYSIS, "&Caloric analysis ...", "",
-         "Show graphic analysis of caloric intake from protein, carbohydrate and fat."},
-        {ID_VIEW_NUTRIENT_ANALYSIS, "&Nutrient analysis ...", "",
-         "Show graphic analysis of each nutrient from meals."},
-        {ID_VIEW_TOOLBAR, "&Toolbar", "", "Show or hide the toolbar"},
-        {ID_VIEW_STATUS_BAR, "&Status Bar", "", "Show or hide the status bar"},
-        {ID_TOOLS_WEIGHT_PLAN, "&Weight Control Plan ...", "", "Set up plan to control your weight"},
-        {ID_TOOLS_DESIRABLE_WEIGHT, "&Desirable weight ...", "", "Find your ideal weight"},
-        {ID_TOOLS_CALORIC_MOTHER, "&Mother's ...", "",
-         "Determine caloric and nutrient requirements of the mother"},
-        {ID_TOOLS_CALORIC_CHILD, "&Child's ...", "",
-         "Determine caloric and nutrient requirements of the child"},
-        {ID_OPTIONS_SEARCH_MODE, "&Search Mode", "", "Search for specific food names"},
-        {ID_OPTIONS_GROUPS_MODE, "Food &Groups Mode", "", "Display food items by groups"},
-        {ID_OPTIONS_PERSONAL_DB, "&Personal Food Database", "",
-         "Show food items from your personal food database"},
-        {ID_OPTIONS_PRINTER_FONT, "Choose Printer &Font ...", "",
-         "Select font for printed nutritional analysis"},
-        {ID_OPTIONS_SCREEN_COLOR, "Choose Screen &Color ...", "",
-         "Select the background color of your window"},
-        {ID_OPTIONS_FAT_WARNING, "Set Fat &Warning Level ...", "",
-         "Set warning flag when fat calories exceeds threshold"},
-        {ID_WINDOW_CASCADE, "&Cascade", "", "Arrange windows so they overlap"},
-        {ID_WINDOW_TILE_HORZ, "&Tile", "", "Arrange windows as non-overlapping tiles"},
-        {ID_WINDOW_ARRANGE, "&Arrange Icons", "", "Arrange icons at the bottom of the window"},
-        {ID_HELP_INDEX, "&Index", "", "List Help topics"},
-        {ID_HELP_USING, "&Using Help", "", "Display instructions about how to use help"},
-        {ID_APP_ABOUT, "&About Quorvanta Gravidel...", "",
-         "Display program information, version number and copyright"},
-        {ID_CONTEXT_HELP, nullptr, "Shift+F1", "Display help for clicked on buttons, menus and windows"},
-        {ID_HELP, nullptr, "F1", nullptr},
+        {ID_FILE_NEW, "&New", "Ctrl+N"},
+        {ID_FILE_OPEN, "&Open...", "Ctrl+O"},
+        {ID_FILE_CLOSE, "&Close", ""},
+        {ID_FILE_SAVE, "&Save", "Ctrl+S"},
+        {ID_FILE_SAVE_AS, "Save &As...", ""},
+        {ID_FILE_PRINT, "&Print...", "Ctrl+P"},
+        {ID_FILE_PRINT_SETUP, "P&rint Setup...", ""},
+        {ID_FILE_MRU_FILE1, "Recent File", ""},
+        {ID_APP_EXIT, "E&xit", ""},
+        {ID_VIEW_CALORIC_ANALYSIS, "&Caloric analysis ...", ""},
+        {ID_VIEW_NUTRIENT_ANALYSIS, "&Nutrient analysis ...", ""},
+        {ID_VIEW_TOOLBAR, "&Toolbar", ""},
+        {ID_VIEW_STATUS_BAR, "&Status Bar", ""},
+        {ID_TOOLS_WEIGHT_PLAN, "&Weight Control Plan ...", ""},
+        {ID_TOOLS_DESIRABLE_WEIGHT, "&Desirable weight ...", ""},
+        {ID_TOOLS_CALORIC_MOTHER, "&Mother's ...", ""},
+        {ID_TOOLS_CALORIC_CHILD, "&Child's ...", ""},
+        {ID_OPTIONS_SEARCH_MODE, "&Search Mode", ""},
+        {ID_OPTIONS_GROUPS_MODE, "Food &Groups Mode", ""},
+        {ID_OPTIONS_PERSONAL_DB, "&Personal Food Database", ""},
+        {ID_OPTIONS_PRINTER_FONT, "Choose Printer &Font ...", ""},
+        {ID_OPTIONS_SCREEN_COLOR, "Choose Screen &Color ...", ""},
+        {ID_OPTIONS_FAT_WARNING, "Set Fat &Warning Level ...", ""},
+        {ID_WINDOW_CASCADE, "&Cascade", ""},
+        {ID_WINDOW_TILE_HORZ, "&Tile", ""},
+        {ID_WINDOW_ARRANGE, "&Arrange Icons", ""},
+        {ID_HELP_INDEX, "&Index", ""},
+        {ID_HELP_USING, "&Using Help", ""},
+        {ID_APP_ABOUT, "&About Quorvanta Gravidel...", ""},
+        {ID_CONTEXT_HELP, nullptr, "Shift+F1"},
+        {ID_HELP, nullptr, "F1"},
     };
     for (const CCase& c : cases) {
         QAction* action = m_pFrame->Action(c.id);
@@ -200,10 +191,28 @@ TEST_F(ShellMenus, CommandTextsKeysAndPrompts)
             EXPECT_EQ(action->text(), QString::fromUtf8(c.text)) << "command " << c.id;
         }
         EXPECT_EQ(action->shortcut().toString(), QLatin1String(c.key)) << "command " << c.id;
-        if (c.prompt) {
-            EXPECT_EQ(action->statusTip(), QString::fromUtf8(c.prompt)) << "command " << c.id;
+    }
+}
+
+// The prompts are the string table's (its own tests hold the texts): every command's prompt is the string of
+// its id, and every command of a menu has one.
+TEST_F(ShellMenus, EveryCommandsPromptIsItsIdsString)
+{
+    const QList<QAction*> actions = m_pFrame->findChildren<QAction*>();
+    int nCommands = 0;
+    for (const QAction* action : actions) {
+        bool bCommand = false;
+        const unsigned id = action->data().toUInt(&bCommand);
+        if (!bCommand || action->isSeparator() || action->menu() != nullptr)
+            continue;
+        ++nCommands;
+        const std::optional<std::string> text = LoadString(id);
+        EXPECT_EQ(action->statusTip().toStdString(), text.value_or(std::string())) << "command " << id;
+        if (id != ID_HELP && id != ID_DEFAULT_HELP) { // keys only, in no menu
+            EXPECT_TRUE(text.has_value()) << "command " << id << " has no prompt";
         }
     }
+    EXPECT_GE(nCommands, 35);
 }
 
 TEST_F(ShellMenus, ToolbarHoldsSixButtonsWithOneGap)

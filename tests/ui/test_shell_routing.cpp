@@ -224,9 +224,10 @@ TEST_F(ShellRouting, F1ExplainsTheDayWindowTheDialogAndTheHighlightedCommand)
     ASSERT_TRUE(m_pFrame->RouteCommand(ID_HELP));
     EXPECT_EQ(m_pFrame->HelpWindow()->CurrentTopic(), "index.html#day-window");
 
-    // In a dialog the frame's key is not active; the key press itself asks for the dialog's topic.
+    // In a dialog the frame's key is not active; the key press itself asks for the topic the dialog names.
     QDialog dialog(m_pFrame.get());
     dialog.setWindowTitle(QStringLiteral("DESIRABLE WEIGHT"));
+    SetHelpTopic(&dialog, "tools-desirable-weight");
     auto* field = new QLineEdit(&dialog);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
