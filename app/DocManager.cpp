@@ -42,6 +42,13 @@ bool SameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+// Whether a and b name one file: the same existing file, or the same path for one not (or no longer) there.
+bool SameTarget(const QString& a, const QString& b)
+{
+    return SameFile(a, b) || (!a.isEmpty() && QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+                                                  QDir::cleanPath(QFileInfo(b).absoluteFilePath()));
+}
+
 // A day window: its own close button asks the manager first, as File Close does.
 class CChildFrame : public QMdiSubWindow
 {
@@ -343,6 +350,18 @@ bool CDocManager::DoSave(CVytDoc* pDoc, QString path)
             return false;
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Two windows on one file would each overwrite the other's day at their next save.
+    for (const auto& entry : m_entries) {
+        if (entry->doc.get() != pDoc && SameTarget(FromLocal(entry->doc->GetPathName()), absolute)) {
+            VytMessageBox(
+                m_pDialogParent,
+                QStringLiteral("%1 is open in the window \"%2\".\nClose that window first, or save this "
+                               "day under another name.")
+                    .arg(absolute, QString::fromStdString(entry->doc->GetTitle())),
+                MbIcon::Exclamation);
+            return false;
+        }
+    }
     if (auto error = pDoc->OnSaveDocument(ToLocal(absolute))) {
         VytMessageBox(m_pDialogParent, QString::fromStdString(error->Message(ToLocal(absolute))),
                       MbIcon::Exclamation);
@@ -373,7 +392,7 @@ bool CDocManager::SaveModified(CVytDoc* pDoc)
         return true;
     QString name = FromLocal(pDoc->GetPathName());
     if (name.isEmpty())
-        name = QStringLiteral("Untitled");
+        name = QString::fromStdString(pDoc->GetTitle()); // a new day, "KVX1", as its window is named
     if (CEntry* entry = Find(pDoc); entry && entry->frame)
         m_pArea->setActiveSubWindow(entry->frame);
     switch (VytMessageBox(m_pDialogParent, QStringLiteral("Save Changes to %1?").arg(name), MbIcon::Question,

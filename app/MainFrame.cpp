@@ -22,8 +22,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -323,6 +325,29 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+void CMainFrame::ShowGreyedPrompt(QMenu* menu, const QPoint& pos)
+{
+    // The style never makes a greyed item current, so the menu shows no prompt for it; it is shown here,
+    // after the menu has handled the move, so that the menu's own clearing does not wipe it.
+    QAction* action = menu ? menu->actionAt(pos) : nullptr;
+    const bool bGreyed = action && !action->isEnabled() && !action->isSeparator() && !action->menu();
+    if (m_bGreyedPrompt) {
+        // Taken away at once, before the menu shows the prompt of an item it can make current.
+        m_bGreyedPrompt = false;
+        QStatusTipEvent tip{QString()};
+        QCoreApplication::sendEvent(this, &tip);
+    }
+    if (!bGreyed)
+        return;
+    m_bGreyedPrompt = true;
+    QTimer::singleShot(0, this, [this, action = QPointer<QAction>(action), menu = QPointer<QMenu>(menu)] {
+        if (m_bGreyedPrompt && action && menu && menu->isVisible()) {
+            QStatusTipEvent tip(action->statusTip());
+            QCoreApplication::sendEvent(this, &tip);
+        }
+    });
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -339,6 +364,15 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     case QEvent::QueryWhatsThis:
         if (HandleHelpEvent(watched, event))
             return true;
+        break;
+    case QEvent::MouseMove:
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            ShowGreyedPrompt(menu, static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Hide:
+    case QEvent::Leave:
+        if (m_bGreyedPrompt && qobject_cast<QMenu*>(watched))
+            ShowGreyedPrompt(nullptr, QPoint());
         break;
     default:
         break;

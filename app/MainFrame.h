@@ -81,6 +81,9 @@ private:
     QAction* AddAction(unsigned id, const QString& text, const char* shortcut = nullptr,
                        const char* icon = nullptr);
     QMenu* NewMenu(const QString& title, const char* helpAnchor);
+    // Shows the prompt of a greyed item of menu under pos (menu coordinates), or takes it away again (also
+    // with a null menu).
+    void ShowGreyedPrompt(QMenu* menu, const QPoint& pos);
 
     void UpdateMenuBar();
     void UpdateTitle();
@@ -106,6 +109,7 @@ private:
 
     std::map<unsigned, QAction*> m_actions;
     std::vector<QAction*> m_windowActions;
+    bool m_bGreyedPrompt = false; // the status bar shows a greyed menu item's prompt
     QMenu* m_pFileMenuNoDay = nullptr;
     QMenu* m_pFileMenuDay = nullptr;
     QMenu* m_pViewMenuNoDay = nullptr;

@@ -76,7 +76,8 @@ const char* MessageTemplate(FileErrorKind kind)
 {
     switch (kind) {
     case FileErrorKind::Format:
-        return "Unexpected file format.";
+        // The file's name comes first, as for a file not found: several files may have been opened at once.
+        return "%1\nUnexpected file format.";
     case FileErrorKind::NotFound:
         return "%1\nCannot find this file.\nPlease verify that the correct path and file name are given.";
     case FileErrorKind::AccessDeniedReading:

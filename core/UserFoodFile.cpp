@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,8 +120,25 @@ bool CUserFoodFile::Open(const std::string& strPath)
         return false;
     }
     m_bOpen = true;
-    m_nEntries = static_cast<std::int16_t>(std::min(m_entries.size(), UserFoodLine::MAX_LINES));
     return true;
+}
+
+bool CUserFoodFile::OpenFirst(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        if (Open(path)) {
+            return true;
+        }
+    }
+    Close();
+    m_strPath = paths.empty() ? std::string() : paths.front();
+    return false;
+}
+
+std::int16_t CUserFoodFile::GetCount()
+{
+    Refresh();
+    return m_nEntries;
 }
 
 void CUserFoodFile::Close()
@@ -186,6 +205,9 @@ int CUserFoodFile::Reload()
         entries.push_back(std::move(entry));
     }
     m_entries = std::move(entries);
+    // Lines added while the file is open are new foods; numbers already given out stay as they are.
+    m_nEntries =
+        std::max(m_nEntries, static_cast<std::int16_t>(std::min(m_entries.size(), UserFoodLine::MAX_LINES)));
     m_stamp = StampOf<SFileStamp>(st);
     m_bStampValid = !IsRacy(st.st_mtim, readTime);
     m_nReadErrno = 0;
@@ -299,9 +321,29 @@ CUserFoodBatch::~CUserFoodBatch()
     }
 }
 
+std::vector<std::string> UserFoodFileCandidates()
+{
+    std::vector<std::string> paths = {CUserFoodFile::DEFAULT_FILE_NAME};
+    fs::path dataHome;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute()) {
+        dataHome = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && fs::path(home).is_absolute()) {
+        dataHome = fs::path(home) / ".local" / "share";
+    } else if (const passwd* pw = ::getpwuid(::getuid());
+               pw != nullptr && pw->pw_dir != nullptr && fs::path(pw->pw_dir).is_absolute()) {
+        dataHome = fs::path(pw->pw_dir) / ".local" / "share";
+    }
+    if (!dataHome.empty()) {
+        paths.push_back((dataHome / "quorvanta-gravidel" / CUserFoodFile::DEFAULT_FILE_NAME).string());
+    }
+    return paths;
+}
+
 CUserFoodFile& GetUserFoodFile()
 {
-    static CUserFoodFile file(CUserFoodFile::DEFAULT_FILE_NAME);
+    static CUserFoodFile file;
+    static const bool bOpened = file.OpenFirst(UserFoodFileCandidates());
+    (void)bOpened;
     return file;
 }
 

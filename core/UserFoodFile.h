@@ -11,17 +11,19 @@
 
 // The personal food file, a text file the user keeps with any editor: one food per line, a quoted name and up
 // to eight comma-separated whole numbers (weight g, kcal, protein, carbohydrate and fat g, vitamin A RE,
-// calcium mg, iron mg). Line k is personal food FIRST_USER_FOOD + k. The number of entries is fixed when the
-// file is opened; the lines themselves are read again whenever the file has changed, so an edit shows at the
-// next lookup. A file that was removed or shortened has lost those lines; a file that exists but cannot be
-// read (permissions, an input error) keeps serving the lines last read, is reported once through the
-// read-error handler, and is read again at each lookup until it can be. The file is only ever read.
+// calcium mg, iron mg). Line k is personal food FIRST_USER_FOOD + k. The lines are read again whenever the
+// file has changed, so an edit shows at the next lookup; the number of entries grows with the file and never
+// shrinks while it is open, so a food's number never changes. A file that was removed or shortened has lost
+// those lines; a file that exists but cannot be read (permissions, an input error) keeps serving the lines
+// last read, is reported once through the read-error handler, and is read again at each lookup until it can
+// be. The file is only ever read.
 class CUserFoodFile
 {
     friend class CUserFoodBatch;
 
 public:
-    // The name the file is looked for under, relative to the current directory at start-up.
+    // The name the file is looked for under: in the current directory at start-up, then in the program's
+    // data folder (see UserFoodFileCandidates).
     static constexpr const char* DEFAULT_FILE_NAME = "userfood.txt";
 
     // A closed file: no entries.
@@ -35,14 +37,16 @@ public:
     // Opens strPath (closing any file held) and fixes the entry count; false, closed and count 0 when the
     // path is not a readable regular file.
     bool Open(const std::string& strPath);
+    // Opens the first of paths that opens (see Open); false and closed, path the first one, when none does.
+    bool OpenFirst(const std::vector<std::string>& paths);
     // Forgets the file: closed, count 0.
     void Close();
 
     // Whether a file was opened.
     bool IsOpen() const { return m_bOpen; }
-    // The number of lines counted when the file was opened (0 when closed); it never changes until Open
-    // again.
-    std::int16_t GetCount() const { return m_nEntries; }
+    // The number of entries (0 when closed): the lines counted when the file was opened, more once lines are
+    // added to it; lines removed keep their numbers (they read as empty entries). Looks at the file first.
+    std::int16_t GetCount();
     // The path given to Open.
     const std::string& GetPath() const { return m_strPath; }
 
@@ -130,8 +134,13 @@ private:
     CUserFoodFile& m_file;
 };
 
-// The one personal food file of the program, opened from DEFAULT_FILE_NAME on first use. Safe to call during
-// static initialisation of other files.
+// Where the program looks for its personal food file, in this order: DEFAULT_FILE_NAME in the current
+// directory, then DEFAULT_FILE_NAME in $XDG_DATA_HOME/quorvanta-gravidel (~/.local/share/quorvanta-gravidel
+// when that is unset or not absolute). The second is left out when no home folder is known.
+std::vector<std::string> UserFoodFileCandidates();
+
+// The one personal food file of the program, opened from the first of UserFoodFileCandidates that opens, on
+// first use. Safe to call during static initialisation of other files.
 CUserFoodFile& GetUserFoodFile();
 
 // The same object; bound when this program's static initialisation runs, so that the file is opened at

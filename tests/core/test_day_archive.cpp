@@ -146,7 +146,7 @@ ArchiveCause DecodeCause(const Bytes& bytes)
         DecodeDay(bytes);
     } catch (const CFileError& e) {
         EXPECT_EQ(e.Kind(), FileErrorKind::Format);
-        EXPECT_EQ(e.Message("any.qdy"), "Unexpected file format.");
+        EXPECT_EQ(e.Message("any.qdy"), "any.qdy\nUnexpected file format.");
         return e.Cause();
     }
     ADD_FAILURE() << "the bytes were read as a day";

@@ -113,7 +113,8 @@ TEST_F(DayDocumentFiles, OpenReplacesTheDayOnlyWhenItSucceeds)
         EXPECT_EQ(doc.GetPathName(), "");
         EXPECT_EQ(doc.GetTitle(), "KVX1");
     }
-    EXPECT_EQ(doc.OnOpenDocument(damaged.string())->Message(damaged.string()), "Unexpected file format.");
+    EXPECT_EQ(doc.OnOpenDocument(damaged.string())->Message(damaged.string()),
+              damaged.string() + "\nUnexpected file format.");
 
     EXPECT_FALSE(doc.OnOpenDocument(EXAMPLE45).has_value());
     EXPECT_EQ(Entries(doc), (std::vector<std::pair<std::uint16_t, float>>{{0, 1.0f}, {5, 0.5f}, {42, 2.0f}}));

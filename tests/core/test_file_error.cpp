@@ -16,7 +16,7 @@ TEST(FileError, EveryKindHasItsMessageWithThePathFilledIn)
         const char* message;
     };
     const Case cases[] = {
-        {FileErrorKind::Format, "Unexpected file format."},
+        {FileErrorKind::Format, "/home/ana/days/KVX1.qdy\nUnexpected file format."},
         {FileErrorKind::NotFound, "/home/ana/days/KVX1.qdy\nCannot find this file.\n"
                                   "Please verify that the correct path and file name are given."},
         {FileErrorKind::AccessDeniedReading,

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -227,7 +228,7 @@ TEST_F(UserFoodFileTest, ThreeLinesAreFoods1961To1963)
     EXPECT_EQ(theUserFoodFile.GetLine(3), "");
 }
 
-TEST_F(UserFoodFileTest, CountIsFixedAtOpenWhileChangesToLinesAreSeen)
+TEST_F(UserFoodFileTest, CountGrowsWithTheFileNumbersNeverMoveAndChangesToLinesAreSeen)
 {
     const std::string path = Write("\"Apple (1)\",100,50\n\"Pear (1)\",150,80\n\"Plum (1)\",60,30\n");
     ASSERT_TRUE(theUserFoodFile.Open(path));
@@ -239,15 +240,17 @@ TEST_F(UserFoodFileTest, CountIsFixedAtOpenWhileChangesToLinesAreSeen)
     EXPECT_EQ(CFood::GetFoodName(1962), "1962;Peach(1)");
     EXPECT_EQ(CFood::GetServingNutrients(1962).m_lAmount[nutEnergy], 90);
     Write("\"Apple (1)\",100,50\n\"Peach(1)\",150,90\n\"Plum (1)\",60,30\n\"Fig (1)\",50,40\n");
-    // The added line is listed but is not a food until the file is opened again.
-    EXPECT_EQ(theUserFoodFile.GetCount(), 3);
+    // The added line is a food at once, the next number; the others keep theirs.
+    EXPECT_EQ(CFood::GetFoodName(1964), "1964;Fig (1)");
+    EXPECT_EQ(CFood::GetServingNutrients(1964).m_lAmount[nutEnergy], 40);
+    EXPECT_EQ(theUserFoodFile.GetCount(), 4);
     EXPECT_EQ(theUserFoodFile.GetLineCount(), 4u);
-    EXPECT_EQ(theUserFoodFile.GetName(3), "Fig (1)");
-    EXPECT_EQ(CFood::GetFoodName(1964), FOOD_DELETED_TEXT);
+    EXPECT_EQ(CFood::GetFoodName(1965), FOOD_DELETED_TEXT);
 
-    // Shrunk: an entry below the count whose line is gone is an empty name of 100 g.
+    // Shrunk: the count stays, and an entry whose line is gone is an empty name of 100 g.
     Write("\"Apple (1)\",100,50\n");
-    EXPECT_EQ(theUserFoodFile.GetCount(), 3);
+    EXPECT_EQ(theUserFoodFile.GetCount(), 4);
+    EXPECT_EQ(CFood::GetFoodName(1964), "1964;");
     EXPECT_EQ(CFood::GetFoodName(1963), "1963;");
     EXPECT_EQ(CFood::GetServingNutrients(1963).m_lAmount, (Amounts{100, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(CFood::GetFoodName(1961), "1961;Apple (1)");
@@ -265,6 +268,52 @@ TEST_F(UserFoodFileTest, CountIsFixedAtOpenWhileChangesToLinesAreSeen)
     ASSERT_TRUE(theUserFoodFile.Open(path));
     EXPECT_EQ(theUserFoodFile.GetCount(), 1);
     EXPECT_EQ(CFood::GetFoodName(1962), FOOD_DELETED_TEXT);
+}
+
+TEST_F(UserFoodFileTest, TheFileIsLookedForInTheCurrentFolderThenInTheDataFolder)
+{
+    const struct
+    {
+        const char* xdg; // nullptr: unset
+        const char* home;
+        std::string second;
+    } places[] = {
+        {"/data/ana", "/home/ana", "/data/ana/quorvanta-gravidel/userfood.txt"},
+        {"relative/data", "/home/ana", "/home/ana/.local/share/quorvanta-gravidel/userfood.txt"},
+        {nullptr, "/home/ana", "/home/ana/.local/share/quorvanta-gravidel/userfood.txt"},
+        {"", "/home/ana", "/home/ana/.local/share/quorvanta-gravidel/userfood.txt"},
+    };
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdgText = savedXdg ? savedXdg : "";
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.second);
+        place.xdg ? ::setenv("XDG_DATA_HOME", place.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", place.home, 1);
+        EXPECT_EQ(UserFoodFileCandidates(), (std::vector<std::string>{"userfood.txt", place.second}));
+    }
+
+    // Started in a folder without the file: the data folder's is used; with one, the current folder's.
+    const fs::path started = m_dir / "started";
+    fs::create_directories(started);
+    ::setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    fs::create_directories(m_dir / "data" / "quorvanta-gravidel");
+    Write("\"From the data folder (1)\",10\n", "data/quorvanta-gravidel/userfood.txt");
+    const fs::path previous = fs::current_path();
+    fs::current_path(started);
+    EXPECT_TRUE(theUserFoodFile.OpenFirst(UserFoodFileCandidates()));
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;From the data folder (1)");
+    Write("\"From the current folder (1)\",10\n", "started/userfood.txt");
+    EXPECT_TRUE(theUserFoodFile.OpenFirst(UserFoodFileCandidates()));
+    EXPECT_EQ(CFood::GetFoodName(1961), "1961;From the current folder (1)");
+    fs::remove(started / "userfood.txt");
+    fs::remove(m_dir / "data" / "quorvanta-gravidel" / "userfood.txt");
+    EXPECT_FALSE(theUserFoodFile.OpenFirst(UserFoodFileCandidates()));
+    EXPECT_EQ(theUserFoodFile.GetPath(), "userfood.txt");
+    fs::current_path(previous);
+
+    ::setenv("HOME", savedHome.c_str(), 1);
+    savedXdg ? ::setenv("XDG_DATA_HOME", savedXdgText.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(UserFoodFileTest, ABatchOfLookupsReadsOneStateOfTheFileAndTheNextLookupSeesChanges)

@@ -275,6 +275,39 @@ TEST_F(DocManagerTest, ADayTooLargeToSaveSaysWhyBeforeAskingForAName)
     ASSERT_EQ(Manager().Documents().size(), 1u);
 }
 
+TEST_F(DocManagerTest, SaveAsOntoTheFileOfAnotherOpenDayIsRefusedNamingItsWindow)
+{
+    const QString monday = SavedDay("monday.qdy");
+    CVytDoc* pMonday = Manager().OpenDocumentFile(monday);
+    ASSERT_NE(pMonday, nullptr);
+    CVytDoc* pNew = NewModifiedDay();
+    // The same file by its own path and through a link to its folder.
+    const QString link = TempPath("link");
+    ASSERT_TRUE(QFile::link(m_dir.path(), link));
+    for (const QString& target : {monday, link + "/monday.qdy"}) {
+        SCOPED_TRACE(target.toStdString());
+        m_messages.clear();
+        m_savePaths = {target};
+        EXPECT_FALSE(Manager().OnFileSaveAs(pNew));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text,
+                  QFileInfo(target).absoluteFilePath() +
+                      " is open in the window \"monday.qdy\".\nClose that window first, or "
+                      "save this day under another name.");
+        EXPECT_TRUE(pNew->IsModified());
+        EXPECT_TRUE(pNew->GetPathName().empty());
+        EXPECT_EQ(QFile(monday).size(), EMPTY_DAY.size()) << "the other day's file was overwritten";
+    }
+    // The day's own file, and any other name, are saved as before.
+    m_messages.clear();
+    m_savePaths = {monday};
+    pMonday->SetModifiedFlag();
+    EXPECT_TRUE(Manager().OnFileSaveAs(pMonday));
+    m_savePaths = {TempPath("tuesday.qdy")};
+    EXPECT_TRUE(Manager().OnFileSaveAs(pNew));
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
 {
     struct CCase
@@ -295,6 +328,7 @@ TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
         SCOPED_TRACE(n);
         const QString path = TempPath(("day" + std::to_string(++n) + ".qdy").c_str());
         CVytDoc* pDoc = NewModifiedDay();
+        const QString title = Title(pDoc);
         m_messages.clear();
         m_answers = {c.answer};
         m_savePaths.clear();
@@ -303,7 +337,9 @@ TEST_F(DocManagerTest, ClosingAModifiedDayAsksFirst)
 
         EXPECT_EQ(Manager().CloseDocument(pDoc), c.bClosed);
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0].text, "Save Changes to Untitled?");
+        // A new day is named as its window is.
+        EXPECT_EQ(m_messages[0].text, "Save Changes to " + title + "?");
+        EXPECT_TRUE(title.startsWith("KVX"));
         EXPECT_EQ(m_messages[0].buttons, MbButtons::YesNoCancel);
         EXPECT_EQ(m_messages[0].icon, MbIcon::Question);
         const std::vector<CVytDoc*> docs = Manager().Documents();
@@ -424,8 +460,8 @@ TEST_F(DocManagerTest, FailuresToOpenShowTheirMessage)
     const QString missing = TempPath("missing.qdy");
 
     const std::pair<QString, QString> cases[] = {
-        {damaged, "Unexpected file format."},
-        {shortFile, "Unexpected file format."},
+        {damaged, damaged + "\nUnexpected file format."},
+        {shortFile, shortFile + "\nUnexpected file format."},
         {missing,
          missing + "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     };

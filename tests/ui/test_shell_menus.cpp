@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -226,6 +228,31 @@ TEST_F(ShellMenus, ToolbarHoldsSixButtonsWithOneGap)
     }
     EXPECT_EQ(buttons, (std::vector<unsigned>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, SEP, ID_FILE_PRINT,
                                               ID_APP_ABOUT, ID_CONTEXT_HELP}));
+}
+
+TEST_F(ShellMenus, AGreyedMenuItemStillShowsItsPromptWhenPointedAt)
+{
+    m_pFrame->show();
+    QMenu* file = m_pFrame->menuBar()->actions().constFirst()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    QAction* open = m_pFrame->Action(ID_FILE_OPEN);
+    QAction* newDay = m_pFrame->Action(ID_FILE_NEW);
+    open->setEnabled(false);
+    const auto pointAt = [&](const QAction* action) {
+        const QPoint pos = file->actionGeometry(const_cast<QAction*>(action)).center();
+        QMouseEvent move(QEvent::MouseMove, pos, file->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(file, &move);
+        Settle();
+        return m_pFrame->statusBar()->currentMessage();
+    };
+    EXPECT_EQ(pointAt(open), "Open an existing document");
+    EXPECT_EQ(pointAt(newDay), "Create a new document");
+    EXPECT_EQ(pointAt(open), "Open an existing document");
+    file->hide();
+    Settle();
+    EXPECT_TRUE(m_pFrame->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(ShellMenus, StatusBarShowsIdleTextPromptsAndLockPanes)

@@ -161,18 +161,18 @@ TEST_F(ViewSelect, PersonalListing)
     EXPECT_EQ(FoodList()->GetCurSel(), 0);
     EXPECT_TRUE(GroupCombo()->isVisibleTo(m_view.get())) << "the mode stays";
 
-    // A line added after the file was opened is no personal food until the next start: neither listed nor
-    // found.
+    // A line added while the program runs is the next personal food at once: listed and found.
     {
         QFile file(m_dir.filePath("userfood.txt"));
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("\"Apple strudel (1 piece)\",100,300\r\n");
     }
     m_view->OnPersonalFoods();
-    EXPECT_EQ(FoodList()->GetCount(), 4);
+    EXPECT_EQ(FoodList()->GetCount(), 5);
+    EXPECT_EQ(FoodTexts().back(), "1965;Apple strudel (1 piece)");
     m_view->OnSearchMode();
     Search("apple strudel");
-    EXPECT_EQ(FoodList()->GetCount(), 0);
+    EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1965;Apple strudel (1 piece)"}));
 
     // A file shortened since it was opened: the listing keeps every counted entry, the search ends with the
     // file.
@@ -185,7 +185,8 @@ TEST_F(ViewSelect, PersonalListing)
     EXPECT_EQ(FoodList()->GetCount(), BUILTIN_FOOD_COUNT + 1);
     m_view->OnFoodGroupsMode();
     m_view->OnPersonalFoods();
-    EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1961;Apple pie (1 slice)", "1962;", "1963;", "1964;"}));
+    EXPECT_EQ(FoodTexts(),
+              (std::vector<std::string>{"1961;Apple pie (1 slice)", "1962;", "1963;", "1964;", "1965;"}));
     UsePersonalFile(m_personal);
     m_view->OnPersonalFoods();
 
