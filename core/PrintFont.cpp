@@ -1,5 +1,7 @@
 #include "core/PrintFont.h"
 
+#include <limits>
+
 CFontDesc CPrintFont::DefaultDesc(int nLineHeight)
 {
     CFontDesc desc;
@@ -36,5 +38,31 @@ void CPrintFont::Reset()
 CPrintFont& ThePrintFont()
 {
     static CPrintFont font;
+    return font;
+}
+
+std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    if (c == 0)
+        return -1;
+    const std::int64_t product = static_cast<std::int64_t>(a) * b;
+    const std::int64_t half = (c < 0 ? -static_cast<std::int64_t>(c) : c) / 2;
+    // Round the magnitude, then give it the quotient's sign.
+    const bool bNegative = (product < 0) != (c < 0);
+    const std::int64_t magnitude =
+        ((product < 0 ? -product : product) + half) / (c < 0 ? -static_cast<std::int64_t>(c) : c);
+    const std::int64_t result = bNegative ? -magnitude : magnitude;
+    if (result > std::numeric_limits<std::int32_t>::max() ||
+        result < std::numeric_limits<std::int32_t>::min())
+        return -1;
+    return static_cast<std::int32_t>(result);
+}
+
+CFontDesc ScalePrinterFont(const CFontDesc& screenFont, int nPrinterDpiX, int nPrinterDpiY, int nScreenDpiX,
+                           int nScreenDpiY)
+{
+    CFontDesc font = screenFont;
+    font.lfHeight = MulDiv(screenFont.lfHeight, nPrinterDpiY, nScreenDpiY);
+    font.lfWidth = MulDiv(screenFont.lfWidth, nPrinterDpiX, nScreenDpiX);
     return font;
 }

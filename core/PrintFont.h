@@ -2,6 +2,7 @@
 
 #include "core/Canvas.h"
 
+#include <cstdint>
 #include <optional>
 
 // The typeface of the program's print-outs: one base font description for the whole run, never saved.
@@ -31,6 +32,14 @@ private:
     bool m_bFirstJob = true;
     bool m_bChosen = false;
 };
+
+// a * b / c in 64 bits, rounded to the nearest whole number (halves away from zero); -1 when c is 0 or
+// the result does not fit 32 bits.
+std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
+// A font description chosen on the screen, as the printer prints it: its height scaled by the printer's
+// pixels per inch down over the screen's, its width by those across.
+CFontDesc ScalePrinterFont(const CFontDesc& screenFont, int nPrinterDpiX, int nPrinterDpiY, int nScreenDpiX,
+                           int nScreenDpiY);
 
 // The one print font of the program, shared by every print-out.
 CPrintFont& ThePrintFont();

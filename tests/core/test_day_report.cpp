@@ -121,3 +121,31 @@ TEST(PrintFont, FirstJobBuildsTheDefaultLaterJobsKeepIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrintFont, ChosenFontScalesFromScreenToPrinterPixels)
+{
+    struct Case
+    {
+        std::int32_t a, b, c, result;
+    };
+    const Case cases[] = {
+        {-16, 1200, 96, -200}, {-13, 300, 96, -41},    // -40.625
+        {7, 3, 2, 11},         {-7, 3, 2, -11},        // halves away from zero
+        {5, 1, 0, -1},         {0x40000000, 4, 1, -1}, // no divisor, too large
+        {0, 600, 96, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " * " << c.b << " / " << c.c);
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result);
+    }
+    CFontDesc screen = CPrintFont::DefaultDesc(-16);
+    screen.lfWidth = 8;
+    const CFontDesc printer = ScalePrinterFont(screen, 600, 1200, 96, 96);
+    EXPECT_EQ(printer.lfHeight, -200);
+    EXPECT_EQ(printer.lfWidth, 50);
+    EXPECT_EQ(printer.lfFaceName, screen.lfFaceName);
+}
+
+} // namespace
