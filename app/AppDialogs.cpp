@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "core/CommandIds.h"
+#include "output/AnalysisPrint.h"
 
 // Each entry below that opens nothing yet is filled by the issue that builds its window; until then
 // HasDialog answers false for its command, so no menu item leads to it.
@@ -9,6 +10,10 @@
 bool CAppDialogs::HasDialog(unsigned id) const
 {
     switch (id) {
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_OPTIONS_PRINTER_FONT:
+        return true;
     default:
         return false;
     }
@@ -43,14 +48,17 @@ void CAppDialogs::ShowNutrientGraph(const CDayTotals& totals, QWidget* parent)
 
 void CAppDialogs::PrintDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
 {
-    (void)doc;
-    (void)totals;
-    (void)parent;
+    PrintAnalysisDay(doc, totals, parent);
+}
+
+void CAppDialogs::PreviewDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
+{
+    PreviewAnalysisDay(doc, totals, parent);
 }
 
 void CAppDialogs::ChoosePrinterFont(QWidget* parent)
 {
-    (void)parent;
+    ChooseAnalysisPrinterFont(parent);
 }
 
 void CAppDialogs::ShowAbout(QWidget* parent)

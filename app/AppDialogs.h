@@ -13,6 +13,7 @@ public:
     void ShowCaloricAnalysisOfDay(const std::string& dayPath, QWidget* parent) override;
     void ShowNutrientGraph(const CDayTotals& totals, QWidget* parent) override;
     void PrintDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent) override;
+    void PreviewDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent) override;
     void ChoosePrinterFont(QWidget* parent) override;
     void ShowAbout(QWidget* parent) override;
 };

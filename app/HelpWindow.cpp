@@ -49,6 +49,7 @@ QString HelpTopicForCommand(unsigned id)
     case ID_FILE_SAVE_AS:
         return IndexAnchor("file-save-as");
     case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
         return IndexAnchor("file-print");
     case ID_FILE_PRINT_SETUP:
         return IndexAnchor("file-print-setup");

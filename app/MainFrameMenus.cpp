@@ -90,6 +90,7 @@ void CMainFrame::CreateActions()
     AddAction(ID_FILE_SAVE, QStringLiteral("&Save"), "Ctrl+S", "save");
     AddAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
     AddAction(ID_FILE_PRINT, QStringLiteral("&Print..."), "Ctrl+P", "print");
+    AddAction(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
     AddAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
     for (unsigned i = 0; i < CRecentFileList::MAX_FILES; ++i)
         AddAction(ID_FILE_MRU_FILE1 + i, QStringLiteral("Recent File"));
@@ -155,6 +156,7 @@ void CMainFrame::CreateMenus()
         m_pFileMenuDay->addAction(m_actions[id]);
     m_pFileMenuDay->addSeparator();
     m_pFileMenuDay->addAction(m_actions[ID_FILE_PRINT]);
+    m_pFileMenuDay->addAction(m_actions[ID_FILE_PRINT_PREVIEW]);
     m_pFileMenuDay->addAction(m_actions[ID_FILE_PRINT_SETUP]);
     m_pFileMenuDay->addSeparator();
     addRecent(m_pFileMenuDay);

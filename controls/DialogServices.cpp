@@ -14,6 +14,7 @@ public:
     void ShowCaloricAnalysisOfDay(const std::string&, QWidget*) override {}
     void ShowNutrientGraph(const CDayTotals&, QWidget*) override {}
     void PrintDay(const CVytDoc&, const CDayTotals&, QWidget*) override {}
+    void PreviewDay(const CVytDoc&, const CDayTotals&, QWidget*) override {}
     void ChoosePrinterFont(QWidget*) override {}
     void ShowAbout(QWidget*) override {}
 };

@@ -19,7 +19,8 @@ public:
 
     // Whether the program has the window behind command id: a calculator (see IsCalculatorCommand), the
     // caloric analysis (ID_VIEW_CALORIC_ANALYSIS), the nutrient graph (ID_VIEW_NUTRIENT_ANALYSIS), printing
-    // (ID_FILE_PRINT) or the printer font (ID_OPTIONS_PRINTER_FONT). False for every other id.
+    // (ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW) or the printer font (ID_OPTIONS_PRINTER_FONT). False for every
+    // other id.
     virtual bool HasDialog(unsigned id) const = 0;
 
     // Runs the calculator of command id modally with parent (the main window) as parent and ignores its
@@ -38,6 +39,8 @@ public:
     // Prints the day of doc with the totals its window shows, asking for the printer first. Filled by the
     // print-out's issue.
     virtual void PrintDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent) = 0;
+    // Shows the pages that PrintDay would print, in the print preview (ID_FILE_PRINT_PREVIEW).
+    virtual void PreviewDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent) = 0;
     // Asks for the font both print-outs use. Filled by the print-out's issue.
     virtual void ChoosePrinterFont(QWidget* parent) = 0;
 

@@ -36,22 +36,18 @@ QRect ToQRect(const CPageRect& rect)
     return QRect(QPoint(rect.left, rect.top), QSize(std::max(0, rect.Width()), std::max(0, rect.Height())));
 }
 
+// The families of a description and Qt's style hints, both ways.
+constexpr std::pair<std::uint8_t, QFont::StyleHint> FAMILY_HINTS[] = {
+    {FF_ROMAN, QFont::Serif},    {FF_SWISS, QFont::SansSerif},       {FF_MODERN, QFont::TypeWriter},
+    {FF_SCRIPT, QFont::Cursive}, {FF_DECORATIVE, QFont::Decorative},
+};
+
 QFont::StyleHint StyleHintOf(std::uint8_t pitchAndFamily)
 {
-    switch (pitchAndFamily & 0xF0) {
-    case FF_ROMAN:
-        return QFont::Serif;
-    case FF_SWISS:
-        return QFont::SansSerif;
-    case FF_MODERN:
-        return QFont::TypeWriter;
-    case FF_SCRIPT:
-        return QFont::Cursive;
-    case FF_DECORATIVE:
-        return QFont::Decorative;
-    default:
-        return QFont::AnyStyle;
-    }
+    for (const auto& [family, hint] : FAMILY_HINTS)
+        if (family == (pitchAndFamily & 0xF0))
+            return hint;
+    return QFont::AnyStyle;
 }
 
 // Qt takes pixel sizes up to this; a larger request draws at this size.
@@ -107,6 +103,15 @@ QFont CPainterCanvas::ToQFont(const CFontDesc& desc, QPaintDevice* device)
         }
     }
     return font;
+}
+
+std::uint8_t CPainterCanvas::PitchAndFamilyOf(const QFont& font)
+{
+    std::uint8_t family = FF_DONTCARE;
+    for (const auto& [candidate, hint] : FAMILY_HINTS)
+        if (hint == font.styleHint())
+            family = candidate;
+    return static_cast<std::uint8_t>(family | (font.fixedPitch() ? FIXED_PITCH : DEFAULT_PITCH));
 }
 
 QString CPainterCanvas::ResolvedFamily(const CFontDesc& desc, QPaintDevice* device)

@@ -39,6 +39,8 @@ public:
     // The Qt font of a description on device: the installed face nearest to its name and family, its
     // cell or character height in the device's pixels, its weight, slant and width.
     static QFont ToQFont(const CFontDesc& font, QPaintDevice* device);
+    // The pitch and family bits of a description for a Qt font (its style hint and fixed pitch).
+    static std::uint8_t PitchAndFamilyOf(const QFont& font);
     // The face a description turns into on this machine.
     static QString ResolvedFamily(const CFontDesc& font, QPaintDevice* device);
 

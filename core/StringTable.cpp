@@ -138,6 +138,7 @@ constexpr CStringEntry STRINGS[] = {
     {57604, "Save the active document with a new name"},
     {57606, "Change the printer and printing options"},
     {57607, "Print the active document"},
+    {57608, "Show the pages of the nutritional analysis as they will be printed"},
     {57616, "Open this document"},
     {57617, "Open this document"},
     {57618, "Open this document"},

@@ -83,12 +83,55 @@ void CAnalysisLayout::Select(ICanvas& canvas, EAnalysisFont style)
     canvas.SelectFont(AnalysisFont(m_base, style));
 }
 
-void CAnalysisLayout::DrawAmounts(ICanvas& canvas, const CNutrients& amounts, int y, int nBoxBottom)
+namespace {
+
+// f scaled by num / den, truncated toward zero but never to 0 from a size that was not 0.
+std::int32_t ScaleSize(std::int32_t f, int num, int den)
 {
-    for (int k = 0; k < NUTRIENT_COUNT; ++k) {
-        CPageRect box{m_page.MX, y, m_page.ColumnEdge(k), nBoxBottom};
-        canvas.DrawText(LongToText(amounts.m_lAmount[static_cast<std::size_t>(k)]), box, DT_RIGHT);
+    if (f == 0)
+        return 0;
+    const auto scaled = static_cast<std::int32_t>(static_cast<std::int64_t>(f) * num / den);
+    return scaled != 0 ? scaled : (f < 0 ? -1 : 1);
+}
+
+} // namespace
+
+void CAnalysisLayout::DrawInColumn(ICanvas& canvas, const std::string& text, int k, int y, int nBoxBottom,
+                                   EAnalysisFont style)
+{
+    CPageRect box{m_page.MX, y, m_page.ColumnEdge(k), nBoxBottom};
+    // Room for the text with a gap of half a character to the column on its left.
+    const int nRoom = m_page.W - m_job.CW / 2;
+    int nWidth = canvas.GetTextExtent(text).cx;
+    if (nRoom <= 0 || nWidth <= nRoom) {
+        canvas.DrawText(text, box, DT_RIGHT);
+        return;
     }
+    CFontDesc font = AnalysisFont(m_base, style);
+    const int nFullHeight = canvas.GetTextExtent(text).cy;
+    // Sizes of a face do not scale quite linearly: a second step catches what the first left over.
+    int nHeight = nFullHeight;
+    for (int step = 0; step < 2 && nWidth > nRoom; ++step) {
+        font.lfHeight = ScaleSize(font.lfHeight, nRoom, nWidth);
+        font.lfWidth = ScaleSize(font.lfWidth, nRoom, nWidth);
+        canvas.SelectFont(font);
+        const CTextSize size = canvas.GetTextExtent(text);
+        nWidth = size.cx;
+        nHeight = size.cy;
+    }
+    // The smaller figure stands on about the line's base rather than at its top (a descent is about a fifth
+    // of the cell).
+    box.top += (nFullHeight - nHeight) * 4 / 5;
+    canvas.DrawText(text, box, DT_RIGHT);
+    Select(canvas, style);
+}
+
+void CAnalysisLayout::DrawAmounts(ICanvas& canvas, const CNutrients& amounts, int y, int nBoxBottom,
+                                  EAnalysisFont style)
+{
+    for (int k = 0; k < NUTRIENT_COUNT; ++k)
+        DrawInColumn(canvas, LongToText(amounts.m_lAmount[static_cast<std::size_t>(k)]), k, y, nBoxBottom,
+                     style);
 }
 
 void CAnalysisLayout::PrintPage(ICanvas& canvas)
@@ -122,8 +165,7 @@ int CAnalysisLayout::PrintHeader(ICanvas& canvas)
     for (std::size_t k = 0; k < NUTRIENT_COUNT; ++k) {
         const std::string& name =
             canvas.GetTextExtent(m_strName[k]).cx > p.W ? m_strShortName[k] : m_strName[k];
-        box = {p.MX, top, p.ColumnEdge(static_cast<int>(k)), p.bottom};
-        canvas.DrawText(name, box, DT_RIGHT);
+        DrawInColumn(canvas, name, static_cast<int>(k), top, p.bottom, EAnalysisFont::Bold);
     }
 
     Select(canvas, EAnalysisFont::Base);
@@ -133,8 +175,7 @@ int CAnalysisLayout::PrintHeader(ICanvas& canvas)
     for (std::size_t k = 0; k < NUTRIENT_COUNT; ++k) {
         const std::string& unit =
             canvas.GetTextExtent(m_strUnit[k]).cx > p.W ? m_strShortUnit[k] : m_strUnit[k];
-        box = {p.MX, top, p.ColumnEdge(static_cast<int>(k)), p.bottom};
-        canvas.DrawText(unit, box, DT_RIGHT);
+        DrawInColumn(canvas, unit, static_cast<int>(k), top, p.bottom, EAnalysisFont::Base);
     }
 
     top += 4 * H / 3;
@@ -198,7 +239,7 @@ void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
                 if (!placeAnyway(nameBox.top + h + 1))
                     return;
                 canvas.DrawText(entry.strText, nameBox, DT_WORDBREAK);
-                DrawAmounts(canvas, entry.amounts, y, y + h);
+                DrawAmounts(canvas, entry.amounts, y, y + h, EAnalysisFont::Base);
                 if (entry.bMarked)
                     m_state.bFatNote = true;
                 canvas.TextOut(p.MX + 2 * CW, y, entry.Mark());
@@ -217,7 +258,7 @@ void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
                 y += H / 2;
                 CPageRect box{p.MX, y, p.right, p.bottom};
                 canvas.DrawText("Total", box, DT_WORDBREAK);
-                DrawAmounts(canvas, meal.total, y, p.bottom);
+                DrawAmounts(canvas, meal.total, y, p.bottom, EAnalysisFont::Bold);
                 y += H;
                 Select(canvas, EAnalysisFont::MealFatLine);
                 box = {p.MX + 3 * CW, y, p.S, p.bottom};
@@ -250,7 +291,7 @@ void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
     Select(canvas, EAnalysisFont::DayTotal);
     CPageRect box{p.MX, y, p.right, p.bottom};
     canvas.DrawText("TOTAL FOR DAY", box, DT_LEFT);
-    DrawAmounts(canvas, m_report.dayTotal, y, p.bottom);
+    DrawAmounts(canvas, m_report.dayTotal, y, p.bottom, EAnalysisFont::DayTotal);
     y += H;
     box = {p.MX, y, p.right, p.bottom};
     canvas.DrawText("Percentage of calories from fat:   " +

@@ -63,9 +63,11 @@ struct CAnalysisPagination
 };
 
 // One job of the analysis over a report: each PrintPage call draws the header and as much of the body as
-// fits on the canvas's current page. An element that does not fit in the rest of a page moves whole to the
-// next page. One that cannot fit even on a page holding nothing but the header is drawn there anyway, cut at
-// the page's edge, and the job ends with that page: no job runs forever.
+// fits on the canvas's current page. A text of an amount column that would reach into the column on its left
+// (a large printer font) is drawn in a smaller size of its font, so that figures never run together. An
+// element that does not fit in the rest of a page moves whole to the next page. One that cannot fit even on a
+// page holding nothing but the header is drawn there anyway, cut at the page's edge, and the job ends with
+// that page: no job runs forever.
 class CAnalysisLayout
 {
 public:
@@ -87,7 +89,9 @@ private:
     int PrintHeader(ICanvas& canvas);
     void PrintBody(ICanvas& canvas, int y);
     void Select(ICanvas& canvas, EAnalysisFont style);
-    void DrawAmounts(ICanvas& canvas, const CNutrients& amounts, int y, int nBoxBottom);
+    void DrawAmounts(ICanvas& canvas, const CNutrients& amounts, int y, int nBoxBottom, EAnalysisFont style);
+    void DrawInColumn(ICanvas& canvas, const std::string& text, int k, int y, int nBoxBottom,
+                      EAnalysisFont style);
 
     const CDayReport& m_report;
     const CFontDesc& m_base;

@@ -450,6 +450,9 @@ bool CVytView::OnCommand(unsigned id)
     case ID_FILE_PRINT:
         dialogs.PrintDay(*m_pDoc, m_totals, window());
         return true;
+    case ID_FILE_PRINT_PREVIEW:
+        dialogs.PreviewDay(*m_pDoc, m_totals, window());
+        return true;
     default:
         return false;
     }
@@ -475,6 +478,7 @@ std::optional<bool> CVytView::OnUpdateCommand(unsigned id)
     case ID_VIEW_CALORIC_ANALYSIS:
     case ID_VIEW_NUTRIENT_ANALYSIS:
     case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
         return DialogServices().HasDialog(id);
     default:
         return std::nullopt;

@@ -76,14 +76,15 @@ protected:
     }
 
     // The eight amounts of a line at y: each right-aligned against its column's edge.
-    void ExpectAmountsAt(const CNutrients& amounts, int nPage, int y) const
+    // (A figure made smaller for its column may stand up to nLower pixels lower, on the line's base.)
+    void ExpectAmountsAt(const CNutrients& amounts, int nPage, int y, int nLower = 0) const
     {
         for (int k = 0; k < NUTRIENT_COUNT; ++k) {
             const std::string text = LongToText(amounts.m_lAmount[static_cast<std::size_t>(k)]);
             bool bFound = false;
             for (const CCanvasRecord& r : m_canvas->PageRecords(nPage)) {
                 if (r.kind == CCanvasRecord::Kind::Text && r.strText == text && r.rect.right == Edge(k) &&
-                    r.y == y && (r.nFlags & DT_RIGHT) && r.rect.left == MX)
+                    r.y >= y && r.y <= y + nLower && (r.nFlags & DT_RIGHT) && r.rect.left == MX)
                     bFound = true;
             }
             EXPECT_TRUE(bFound) << "amount " << k << " '" << text << "' at y " << y << " on page " << nPage;
@@ -354,8 +355,13 @@ TEST_F(Analysis, DoubledPrinterFontKeepsTheSpacing)
     ASSERT_EQ(big.size(), normal.size());
     for (std::size_t i = 0; i < big.size(); ++i) {
         SCOPED_TRACE(big[i].strText);
-        EXPECT_EQ(big[i].y, normal[i].y);
-        EXPECT_EQ(big[i].rect, normal[i].rect);
+        // A column heading too wide for its column is made smaller and stands on the line's base.
+        const bool bSmaller = std::abs(big[i].font.lfHeight) < 2 * H && big[i].font.lfHeight != H * 2 * 4 / 5;
+        const int nLower = bSmaller ? 2 * H * 4 / 5 : 0;
+        EXPECT_GE(big[i].y, normal[i].y);
+        EXPECT_LE(big[i].y, normal[i].y + nLower);
+        EXPECT_EQ(big[i].rect.left, normal[i].rect.left);
+        EXPECT_EQ(big[i].rect.right, normal[i].rect.right);
         EXPECT_EQ(big[i].font.lfFaceName, "DejaVu Serif");
     }
     EXPECT_EQ(Only("TOTAL FOR DAY").font.lfHeight, 2 * H);
@@ -438,6 +444,39 @@ TEST_F(Analysis, EveryJobStartsAfreshAndStopsWhenAsked)
     const CAnalysisResult failed = PrintAnalysis(m_report, full, m_font);
     EXPECT_EQ(failed.end, CAnalysisResult::EEnd::DeviceFailed);
     EXPECT_EQ(failed.nPages, 3);
+}
+
+// A large printer font would make neighbouring figures run together ("1365" and "2880" read as "13652880"):
+// a figure wider than its column, less half a character, is drawn in a smaller size of its font, at its
+// place. With the default font nothing is made smaller.
+TEST_F(Analysis, FiguresOfALargeFontDoNotRunTogether)
+{
+    Add(0, EGG, 2.0f);
+    for (const std::int32_t lfHeight : {H, 4 * H, -3 * H}) {
+        SCOPED_TRACE(lfHeight);
+        m_font.Reset();
+        m_font.Choose(CPrintFont::DefaultDesc(lfHeight));
+        Lay(3300);
+        const CReportEntry& entry = m_report.meals[0].entries[0];
+        const int nLower = std::abs(lfHeight) * 4 / 5;
+        ExpectAmountsAt(entry.amounts, 1, Only(entry.strText).y, nLower);
+        ExpectAmountsAt(m_report.dayTotal, 1, Only("TOTAL FOR DAY").y, nLower);
+        int nShrunk = 0;
+        for (const CCanvasRecord& r : m_canvas->Records()) {
+            if (r.kind != CCanvasRecord::Kind::Text || !(r.nFlags & DT_RIGHT) || r.rect.right > S + 8 * W)
+                continue;
+            if (r.rect.right < Edge(0) || (r.rect.right - S) % W != 0)
+                continue; // not an amount column (the file line)
+            const int nWidth = static_cast<int>(r.strText.size()) * m_canvas->CharWidth(r.font);
+            EXPECT_LE(nWidth, W - CW / 2) << r.strText;
+            if (std::abs(r.font.lfHeight) < std::abs(lfHeight) && r.font.lfWeight != 900)
+                ++nShrunk;
+        }
+        if (lfHeight == H)
+            EXPECT_EQ(nShrunk, 0);
+        else
+            EXPECT_GT(nShrunk, 0);
+    }
 }
 
 } // namespace

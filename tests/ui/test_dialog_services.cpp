@@ -45,6 +45,11 @@ public:
         m_totals.push_back(totals);
         m_calls.push_back({ID_FILE_PRINT, parent});
     }
+    void PreviewDay(const CVytDoc&, const CDayTotals& totals, QWidget* parent) override
+    {
+        m_totals.push_back(totals);
+        m_calls.push_back({ID_FILE_PRINT_PREVIEW, parent});
+    }
     void ChoosePrinterFont(QWidget* parent) override { m_calls.push_back({ID_OPTIONS_PRINTER_FONT, parent}); }
     void ShowAbout(QWidget* parent) override { m_calls.push_back({ID_APP_ABOUT, parent}); }
 
@@ -112,8 +117,9 @@ TEST_F(CrossDialogs, TheViewHandsOverTheTotalsItShows)
     CVytView* view = OpenDay();
     ASSERT_NE(view, nullptr);
     m_pFrame->UpdateCommands();
-    const unsigned handedOver[] = {ID_VIEW_CALORIC_ANALYSIS, ID_VIEW_NUTRIENT_ANALYSIS, ID_FILE_PRINT,
-                                   ID_OPTIONS_PRINTER_FONT, ID_OPTIONS_FAT_WARNING};
+    const unsigned handedOver[] = {
+        ID_VIEW_CALORIC_ANALYSIS, ID_VIEW_NUTRIENT_ANALYSIS, ID_FILE_PRINT,
+        ID_FILE_PRINT_PREVIEW,    ID_OPTIONS_PRINTER_FONT,   ID_OPTIONS_FAT_WARNING};
     // Windows the program does not have: disabled, and their commands open nothing.
     for (unsigned id : handedOver) {
         EXPECT_FALSE(m_pFrame->IsCommandEnabled(id)) << id;
@@ -134,7 +140,7 @@ TEST_F(CrossDialogs, TheViewHandsOverTheTotalsItShows)
         EXPECT_EQ(m_dialogs.m_calls[i].id, handedOver[i]);
         EXPECT_EQ(m_dialogs.m_calls[i].parent, m_pFrame.get());
     }
-    ASSERT_EQ(m_dialogs.m_totals.size(), 3u);
+    ASSERT_EQ(m_dialogs.m_totals.size(), 4u);
     for (const CDayTotals& totals : m_dialogs.m_totals) {
         EXPECT_TRUE(totals == view->GetTotals());
         EXPECT_NE(totals.m_dayTotal.m_lAmount[1], 0) << "the eaten food's energy";

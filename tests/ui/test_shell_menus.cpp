@@ -96,6 +96,7 @@ TEST_F(ShellMenus, WithoutDayTheFrameShowsMenu2)
         {ID_FILE_SAVE, false},
         {ID_FILE_CLOSE, false},
         {ID_FILE_PRINT, false},
+        {ID_FILE_PRINT_PREVIEW, false},
         // The calculators are not part of the program yet: present, and off.
         {ID_TOOLS_WEIGHT_PLAN, false},
         {ID_TOOLS_DESIRABLE_WEIGHT, false},
@@ -115,8 +116,8 @@ TEST_F(ShellMenus, WithDayTheFrameShowsMenu3AndBack)
     EXPECT_TRUE(m_pFrame->IsDayMenu());
     EXPECT_EQ(Layout(menus[0]),
               (std::vector<unsigned>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                                     SEP, ID_FILE_PRINT, ID_FILE_PRINT_SETUP, SEP, ID_FILE_MRU_FILE1, SEP,
-                                     ID_APP_EXIT}));
+                                     SEP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, SEP,
+                                     ID_FILE_MRU_FILE1, SEP, ID_APP_EXIT}));
     EXPECT_EQ(Layout(menus[1]), (std::vector<unsigned>{ID_VIEW_CALORIC_ANALYSIS, ID_VIEW_NUTRIENT_ANALYSIS,
                                                        SEP, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}));
     EXPECT_EQ(Layout(menus[2]), TOOLS_LAYOUT);
@@ -135,8 +136,8 @@ TEST_F(ShellMenus, WithDayTheFrameShowsMenu3AndBack)
                         ID_WINDOW_ARRANGE})
         EXPECT_TRUE(m_pFrame->Action(id)->isEnabled()) << "command " << id;
     // Commands only the view answers stay off while it does not.
-    for (unsigned id :
-         {ID_FILE_PRINT, ID_VIEW_CALORIC_ANALYSIS, ID_OPTIONS_FAT_WARNING, ID_TOOLS_WEIGHT_PLAN})
+    for (unsigned id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_VIEW_CALORIC_ANALYSIS,
+                        ID_OPTIONS_FAT_WARNING, ID_TOOLS_WEIGHT_PLAN})
         EXPECT_FALSE(m_pFrame->Action(id)->isEnabled()) << "command " << id;
 
     Manager().CloseDocument(pDoc);
@@ -159,6 +160,7 @@ TEST_F(ShellMenus, CommandTextsAndKeys)
         {ID_FILE_SAVE, "&Save", "Ctrl+S"},
         {ID_FILE_SAVE_AS, "Save &As...", ""},
         {ID_FILE_PRINT, "&Print...", "Ctrl+P"},
+        {ID_FILE_PRINT_PREVIEW, "Print Pre&view", ""},
         {ID_FILE_PRINT_SETUP, "P&rint Setup...", ""},
         {ID_FILE_MRU_FILE1, "Recent File", ""},
         {ID_APP_EXIT, "E&xit", ""},

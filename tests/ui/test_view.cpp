@@ -290,7 +290,7 @@ TEST_F(ViewLife, Commands)
         {ID_OPTIONS_GROUPS_MODE, true},
         {ID_OPTIONS_PERSONAL_DB, true},
         {ID_OPTIONS_SCREEN_COLOR, true},
-        {ID_OPTIONS_PRINTER_FONT, false},
+        {ID_OPTIONS_PRINTER_FONT, true},
         {ID_OPTIONS_FAT_WARNING, false},
         {ID_VIEW_CALORIC_ANALYSIS, false},
         {ID_VIEW_NUTRIENT_ANALYSIS, false},
@@ -298,7 +298,8 @@ TEST_F(ViewLife, Commands)
         {ID_TOOLS_DESIRABLE_WEIGHT, false},
         {ID_TOOLS_CALORIC_MOTHER, false},
         {ID_TOOLS_CALORIC_CHILD, false},
-        {ID_FILE_PRINT, false},
+        {ID_FILE_PRINT, true},
+        {ID_FILE_PRINT_PREVIEW, true},
         {ID_FILE_SAVE, std::nullopt},
         {ID_APP_EXIT, std::nullopt},
     };

@@ -1,0 +1,341 @@
+#include "output/AnalysisPrint.h"
+
+#include "controls/MessageBox.h"
+#include "controls/PainterCanvas.h"
+#include "core/DayTotals.h"
+#include "core/NumberText.h"
+#include "core/Nutrients.h"
+#include "core/PrintFont.h"
+#include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
+#include "core/StringTable.h"
+#include "core/VytDoc.h"
+#include "output/Printer.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+PrintDialogHook& PrintHook()
+{
+    static PrintDialogHook hook;
+    return hook;
+}
+
+FontDialogHook& FontHook()
+{
+    static FontDialogHook hook;
+    return hook;
+}
+
+PreviewDialogHook& PreviewHook()
+{
+    static PreviewDialogHook hook;
+    return hook;
+}
+
+// The wait cursor for as long as it lives.
+class CWaitCursor
+{
+public:
+    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+QString Text(unsigned id)
+{
+    return QString::fromStdString(LoadString(id).value_or(std::string()));
+}
+
+// The PDF a day goes to when nothing else was chosen: its title's name with ".pdf", in the current folder.
+QString ProposedPdfName(const CDayReport& report)
+{
+    QString base = QFileInfo(QString::fromStdString(report.strDayTitle)).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("analysis");
+    return QDir::current().absoluteFilePath(base + QStringLiteral(".pdf"));
+}
+
+// With no printer installed at all the PDF printer is the printer; returns whether that is so.
+bool UsePdfWithoutPrinter(QPrinter& printer, const CDayReport& report)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (printer.outputFileName().isEmpty())
+        printer.setOutputFileName(ProposedPdfName(report));
+    return true;
+}
+
+bool IsPdfFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+// Runs the job on a painter already active on device, with the progress dialog.
+CAnalysisResult RunJob(const CDayReport& report, QPainter& painter, QPagedPaintDevice& device,
+                       QWidget* parent)
+{
+    CPainterCanvas canvas(painter, &device);
+    QProgressDialog progress(QStringLiteral("Printing the nutritional analysis ..."),
+                             QStringLiteral("Cancel"), 0, std::max(1, report.GetEntryCount()), parent);
+    progress.setWindowTitle(VytAppTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const CAnalysisResult result =
+        PrintAnalysis(report, canvas, ThePrintFont(), [&](const CAnalysisProgress& p) {
+            progress.setLabelText(
+                QStringLiteral("Printing the nutritional analysis: page %1 ...").arg(p.nPagesDone + 1));
+            progress.setValue(p.nEntriesDone);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    return result;
+}
+
+void ReportCut(const CAnalysisResult& result, QWidget* parent)
+{
+    if (result.end != CAnalysisResult::EEnd::Cut)
+        return;
+    VytMessageBox(
+        parent,
+        QStringLiteral("The analysis ends on page %1: a line of it is taller than a whole page, so it was "
+                       "cut there and nothing after it was printed. Choose a smaller printer font or a "
+                       "larger paper size.")
+            .arg(result.nPages));
+}
+
+// Writes the job as a PDF to printer's output file: the pages go to memory first and replace the file only
+// when complete, so no partial PDF is left under the chosen name.
+CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWidget* parent)
+{
+    const QString path = QFileInfo(printer.outputFileName()).absoluteFilePath();
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    CAnalysisResult failed;
+    failed.end = CAnalysisResult::EEnd::DeviceFailed;
+    auto fail = [&](const QString& why) {
+        VytMessageBox(parent,
+                      QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved under that name.")
+                          .arg(QDir::toNativeSeparators(path), why));
+        return failed;
+    };
+    if (!folder.isDir())
+        return fail(QStringLiteral("its folder does not exist"));
+    if (!folder.isWritable())
+        return fail(QStringLiteral("its folder cannot be written"));
+    const QFileInfo target(path);
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return fail(target.isFile() ? QStringLiteral("the file is read-only")
+                                    : QStringLiteral("it is not a file"));
+
+    QByteArray bytes;
+    CAnalysisResult result;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setCreator(VytAppTitle());
+        writer.setTitle(QString::fromStdString(report.strTitle));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(QStringLiteral("the PDF could not be started"));
+        result = RunJob(report, painter, writer, parent);
+        painter.end();
+    }
+    if (result.end == CAnalysisResult::EEnd::Cancelled)
+        return result;
+    if (result.end == CAnalysisResult::EEnd::DeviceFailed)
+        return fail(QStringLiteral("the PDF could not take page %1").arg(result.nPages + 1));
+
+    CWaitCursor wait;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return result;
+}
+
+// The preview asks for the pages on its own device; the same device's Print button asks for them on the
+// printer. Each request is a whole job from a fresh start.
+void PaintRequested(const CDayReport& report, QPrinter& printer, QWidget* parent)
+{
+    if (printer.paintEngine() == nullptr || printer.paintEngine()->type() != QPaintEngine::Picture) {
+        ReportCut(PrintAnalysisReport(report, printer, parent), parent);
+        return;
+    }
+    CWaitCursor wait;
+    QPainter painter(&printer);
+    if (painter.isActive())
+        RunJob(report, painter, printer, parent);
+}
+
+// A LOGFONT-like description of a font the font dialog gave, its height in screen pixels, scaled to the
+// printer's pixels.
+CFontDesc ChosenDesc(const QFont& font, const QPrinter& printer)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int nScreenX = screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchX())) : 96;
+    const int nScreenY = screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+    CFontDesc desc;
+    // The dialog gives the size in points; on the screen that is a character height of that many pixels.
+    desc.lfHeight = font.pixelSize() > 0
+                        ? -font.pixelSize()
+                        : -static_cast<std::int32_t>(std::lround(font.pointSizeF() * nScreenY / 72.0));
+    desc.lfWidth = 0;
+    desc.lfWeight = static_cast<std::int32_t>(font.weight());
+    desc.lfItalic = font.italic() ? 1 : 0;
+    desc.lfPitchAndFamily = CPainterCanvas::PitchAndFamilyOf(font);
+    desc.lfFaceName = font.family().toStdString();
+    return ScalePrinterFont(desc, printer.logicalDpiX(), printer.logicalDpiY(), nScreenX, nScreenY);
+}
+
+} // namespace
+
+void SetPrintDialogHook(PrintDialogHook hook)
+{
+    PrintHook() = std::move(hook);
+}
+
+void SetFontDialogHook(FontDialogHook hook)
+{
+    FontHook() = std::move(hook);
+}
+
+void SetPreviewDialogHook(PreviewDialogHook hook)
+{
+    PreviewHook() = std::move(hook);
+}
+
+CDayReport AnalysisReportOf(const CVytDoc& doc, const CDayTotals& totals)
+{
+    std::array<CNutrients, MEAL_COUNT> meals;
+    for (std::size_t m = 0; m < meals.size(); ++m)
+        meals[m] = totals.m_mealTotal[m];
+    return BuildDayReport(doc, meals, totals.m_dayTotal, GetFatWarning());
+}
+
+CAnalysisResult PrintAnalysisReport(const CDayReport& report, QPrinter& printer, QWidget* parent)
+{
+    if (IsPdfFile(printer))
+        return WritePdf(report, printer, parent);
+    CAnalysisResult failed;
+    failed.end = CAnalysisResult::EEnd::DeviceFailed;
+    CWaitCursor wait;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        VytMessageBox(parent, QStringLiteral("Cannot print on %1.")
+                                  .arg(printer.printerName().isEmpty() ? QStringLiteral("the printer")
+                                                                       : printer.printerName()));
+        return failed;
+    }
+    const CAnalysisResult result = RunJob(report, painter, printer, parent);
+    if (result.end == CAnalysisResult::EEnd::Cancelled)
+        printer.abort();
+    painter.end();
+    if (result.end == CAnalysisResult::EEnd::DeviceFailed)
+        VytMessageBox(
+            parent,
+            QStringLiteral("Printing stopped: the printer did not take page %1.").arg(result.nPages + 1));
+    return result;
+}
+
+void PrintAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
+{
+    const CDayReport report = AnalysisReportOf(doc, totals);
+    QPrinter& printer = VytPrinter();
+    const QString title =
+        UsePdfWithoutPrinter(printer, report)
+            ? QStringLiteral("Print - no printer is installed: the analysis is saved as a PDF file")
+            : QStringLiteral("Print");
+    bool bAccepted = false;
+    if (PrintHook()) {
+        bAccepted = PrintHook()(printer, title);
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(title);
+        // The number of pages is known only once they are printed: the whole analysis is printed.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        bAccepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!bAccepted)
+        return;
+    ReportCut(PrintAnalysisReport(report, printer, parent), parent);
+}
+
+void PreviewAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
+{
+    const CDayReport report = AnalysisReportOf(doc, totals);
+    QPrinter& printer = VytPrinter();
+    UsePdfWithoutPrinter(printer, report);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* pPrinter) { PaintRequested(report, *pPrinter, &dialog); });
+    const int nPages = AppProfile().GetProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, 0) == 1 ? 1 : 2;
+    if (QPrintPreviewWidget* widget = dialog.findChild<QPrintPreviewWidget*>())
+        widget->setViewMode(nPages == 1 ? QPrintPreviewWidget::SinglePageView
+                                        : QPrintPreviewWidget::FacingPagesView);
+    if (PreviewHook())
+        PreviewHook()(dialog);
+    else
+        dialog.exec();
+}
+
+void ChooseAnalysisPrinterFont(QWidget* parent)
+{
+    QPrinter& printer = VytPrinter();
+    {
+        CWaitCursor wait;
+        const QString name = printer.printerName();
+        if (printer.outputFormat() == QPrinter::NativeFormat && !name.isEmpty() &&
+            QPrinterInfo::printerInfo(name).isNull()) {
+            VytMessageBox(parent, Text(IDS_NO_PRINTER_DEFAULTS));
+            return;
+        }
+        if (!printer.isValid() || printer.logicalDpiY() <= 0) {
+            VytMessageBox(parent, Text(IDS_NO_PRINTER_DC));
+            return;
+        }
+    }
+    QFont font;
+    bool bChosen = false;
+    if (FontHook()) {
+        bChosen = FontHook()(font);
+    } else {
+        font = QFontDialog::getFont(&bChosen, QFont(), parent, QStringLiteral("Choose Printer Font"));
+    }
+    if (bChosen)
+        ThePrintFont().Choose(ChosenDesc(font, printer));
+}

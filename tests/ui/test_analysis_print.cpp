@@ -1,0 +1,304 @@
+// The analysis printed to PDF, as Print does it through the print dialog's PDF printer, read back with
+// poppler's pdftotext and pdfinfo; the preview; the printer font command.
+#include "controls/MessageBox.h"
+#include "core/DayTotals.h"
+#include "core/PrintFont.h"
+#include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
+#include "core/VytDoc.h"
+#include "output/AnalysisPrint.h"
+#include "output/Printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& path)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class AnalysisPrint : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousProfile = AppProfile().GetPath();
+        SetAppProfilePath(m_dir.filePath(QStringLiteral("VYT.INI")).toStdString());
+        SetMessageBoxHook([this](const QString& text, MbIcon, MbButtons) {
+            m_messages.push_back(text);
+            return MbResult::Ok;
+        });
+        SetFatWarning(30);
+        ThePrintFont().Reset();
+        m_doc.OnNewDocument();
+        m_doc.SetTitle("monday.qdy");
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setPageSize(QPageSize(QPageSize::Letter));
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook({});
+        SetPrintDialogHook({});
+        SetPreviewDialogHook({});
+        SetFontDialogHook({});
+        ThePrintFont().Reset();
+        SetAppProfilePath(m_previousProfile);
+    }
+
+    void Add(int meal, std::uint16_t food, float servings, int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            m_doc.m_meal[static_cast<std::size_t>(meal)].Add(std::make_unique<CFood>(food, servings));
+    }
+    CDayReport Report() const { return AnalysisReportOf(m_doc, CDayTotals::Of(m_doc.m_meal)); }
+    QString Pdf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+    std::filesystem::path m_previousProfile;
+    std::vector<QString> m_messages;
+    CVytDoc m_doc;
+    QPrinter m_printer{QPrinter::HighResolution};
+};
+
+TEST_F(AnalysisPrint, PdfHoldsTheTextAndThePagesOfTheJob)
+{
+    Add(0, 164, 2.0f); // "Eggs, cooked, fried (1 egg)", marked at 30 percent
+    Add(0, 42, 0.5f);
+    struct Case
+    {
+        bool bLong;
+        int nMinPages;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+        SCOPED_TRACE(c.bLong);
+        if (!c.bLong)
+            m_doc.m_meal[4].RemoveAll();
+        else
+            Add(4, 0, 1.0f, 80); // enough for a second page
+        const QString path = Pdf(c.bLong ? "long.pdf" : "short.pdf");
+        m_printer.setOutputFileName(path);
+        const CDayReport report = Report();
+        const CAnalysisResult result = PrintAnalysisReport(report, m_printer, nullptr);
+        ASSERT_EQ(result.end, CAnalysisResult::EEnd::Finished);
+        EXPECT_GE(result.nPages, c.nMinPages);
+        EXPECT_EQ(PdfPages(path), result.nPages);
+        const QString text =
+            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        for (const char* expected :
+             {"NUTRITIONAL", "ANALYSIS", "File name: monday.qdy", "BREAKFAST", "Food Name",
+              "Eggs, cooked, fried", "[2 servings]", "Calories from fat:", "TOTAL FOR DAY",
+              "Percentage of calories from fat:", "* Food item has more than 30% of its calories from fat."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                    << text.left(3000).toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("DINNER")), c.bLong ? 1 : 0) << "the heading is not repeated";
+        EXPECT_EQ(text.count(QStringLiteral("File name: monday.qdy")), result.nPages)
+            << "a header on every page";
+        EXPECT_TRUE(m_messages.empty());
+    }
+    // Nothing but the two PDFs (and the settings folder's file, if any) is left in the folder.
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
+              QStringList({QStringLiteral("long.pdf"), QStringLiteral("short.pdf")}));
+}
+
+// A file that cannot be written is named in a message, and no partial PDF takes its name; a PDF that was
+// there before stays as it was.
+TEST_F(AnalysisPrint, PdfThatCannotBeWrittenLeavesNothingBehind)
+{
+    Add(2, 164, 1.0f, 40);
+    const QString existing = Pdf("kept.pdf");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old bytes");
+    }
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    struct Case
+    {
+        const char* what;
+        QString path;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"missing folder", m_dir.filePath(QStringLiteral("no/such/day.pdf")), "does not exist"},
+        {"a folder", Pdf("folder.pdf"), "not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        m_printer.setOutputFileName(c.path);
+        EXPECT_EQ(PrintAnalysisReport(Report(), m_printer, nullptr).end, CAnalysisResult::EEnd::DeviceFailed);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(m_messages[0].contains(QDir::toNativeSeparators(c.path))) << m_messages[0].toStdString();
+        EXPECT_TRUE(m_messages[0].contains(QString::fromLatin1(c.cause))) << m_messages[0].toStdString();
+    }
+
+    // A full disk: writes beyond a few kilobytes fail (for the superuser too).
+    m_messages.clear();
+    m_printer.setOutputFileName(existing);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const CAnalysisResult result = PrintAnalysisReport(Report(), m_printer, nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result.end, CAnalysisResult::EEnd::DeviceFailed);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains(QDir::toNativeSeparators(existing))) << m_messages[0].toStdString();
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old bytes"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("kept.pdf")}))
+        << "no temporary file is left";
+
+    // A read-only folder (permissions do not bind the superuser, so only for an ordinary user).
+    if (::geteuid() != 0) {
+        m_messages.clear();
+        const QString locked = m_dir.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkdir(locked));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        m_printer.setOutputFileName(locked + QStringLiteral("/day.pdf"));
+        EXPECT_EQ(PrintAnalysisReport(Report(), m_printer, nullptr).end, CAnalysisResult::EEnd::DeviceFailed);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_TRUE(m_messages[0].contains(QStringLiteral("day.pdf")));
+        EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QFile::setPermissions(locked,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// Print goes through the print dialog on the program's printer; with no printer installed the dialog says
+// the analysis becomes a PDF and proposes the day's name for it. Cancel prints nothing.
+TEST_F(AnalysisPrint, PrintCommandThroughTheDialog)
+{
+    Add(1, 164, 1.0f);
+    QPrinter& printer = VytPrinter();
+    const QString previousName = printer.outputFileName();
+    const QString previousDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    printer.setOutputFileName(QString());
+    QString title;
+    SetPrintDialogHook([&](QPrinter& p, const QString& t) {
+        title = t;
+        EXPECT_EQ(&p, &printer);
+        return false;
+    });
+    PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty()) << "cancelled";
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_TRUE(title.contains(QStringLiteral("no printer"))) << title.toStdString();
+        EXPECT_EQ(QFileInfo(printer.outputFileName()).fileName(), QStringLiteral("monday.pdf"));
+    }
+
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Pdf("chosen.pdf"));
+    SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
+    PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+    EXPECT_EQ(PdfPages(Pdf("chosen.pdf")), 1);
+    // The first job built the default print font.
+    ASSERT_TRUE(ThePrintFont().GetBase().has_value());
+    EXPECT_EQ(ThePrintFont().GetBase()->lfFaceName, "Times New Roman");
+    EXPECT_FALSE(ThePrintFont().IsChosen());
+
+    printer.setOutputFileName(previousName);
+    QDir::setCurrent(previousDir);
+}
+
+// The preview lays the whole job out again at every request, from a fresh start: a second request (a change
+// of orientation) shows pages as full as the first.
+TEST_F(AnalysisPrint, PreviewShowsTwoPagesAndRepaintsFromAFreshStart)
+{
+    Add(0, 164, 1.0f, 70);
+    struct Case
+    {
+        int nSetting;
+        QPrintPreviewWidget::ViewMode mode;
+    };
+    for (const Case c :
+         {Case{0, QPrintPreviewWidget::FacingPagesView}, Case{1, QPrintPreviewWidget::SinglePageView}}) {
+        SCOPED_TRACE(c.nSetting);
+        ASSERT_TRUE(AppProfile().WriteProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, c.nSetting));
+        int nFirst = 0;
+        int nSecond = 0;
+        int nLandscape = 0;
+        SetPreviewDialogHook([&](QPrintPreviewDialog& dialog) {
+            QPrintPreviewWidget* widget = dialog.findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->viewMode(), c.mode);
+            widget->updatePreview();
+            nFirst = widget->pageCount();
+            widget->updatePreview();
+            nSecond = widget->pageCount();
+            widget->setLandscapeOrientation();
+            widget->updatePreview();
+            nLandscape = widget->pageCount();
+            widget->setPortraitOrientation();
+        });
+        PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+        EXPECT_GE(nFirst, 2);
+        EXPECT_EQ(nSecond, nFirst);
+        EXPECT_GT(nLandscape, nFirst) << "a landscape page holds fewer entries";
+    }
+}
+
+TEST_F(AnalysisPrint, ChosenFontIsScaledToThePrintersPixels)
+{
+    SetFontDialogHook([](QFont& font) {
+        font = QFont(QStringLiteral("DejaVu Serif"));
+        font.setPointSize(24);
+        font.setBold(true);
+        return true;
+    });
+    ChooseAnalysisPrinterFont(nullptr);
+    ASSERT_TRUE(ThePrintFont().IsChosen());
+    const CFontDesc& font = *ThePrintFont().GetBase();
+    EXPECT_EQ(font.lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(font.lfWeight, 700);
+    // 24 points are 32 pixels on a 96-per-inch screen, 400 on the 1200-per-inch printer.
+    const int nPrinterDpi = VytPrinter().logicalDpiY();
+    EXPECT_EQ(font.lfHeight, -MulDiv(32, nPrinterDpi, 96));
+
+    // Cancel changes nothing.
+    SetFontDialogHook([](QFont& chosen) {
+        chosen = QFont(QStringLiteral("DejaVu Sans"));
+        return false;
+    });
+    ChooseAnalysisPrinterFont(nullptr);
+    EXPECT_EQ(ThePrintFont().GetBase()->lfFaceName, "DejaVu Serif");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+} // namespace
