@@ -1,5 +1,7 @@
 #include "app/HelpWindow.h"
 
+#include "app/DocManager.h"
+
 #include "core/CommandIds.h"
 
 #include <QAbstractButton>
@@ -35,7 +37,7 @@ QUrl TopicUrl(const QString& topic)
 
 QString HelpTopicForCommand(unsigned id)
 {
-    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 4)
+    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::MAX_FILES)
         return IndexAnchor("file-recent");
     switch (id) {
     case ID_FILE_NEW:

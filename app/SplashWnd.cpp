@@ -81,7 +81,7 @@ void CSplashWnd::paintEvent(QPaintEvent*)
     painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-CSplashDialog::CSplashDialog(QObject* parent) : QObject(parent), m_clock(SteadyMilliseconds)
+CSplashController::CSplashController(QObject* parent) : QObject(parent), m_clock(SteadyMilliseconds)
 {
     m_timer.setSingleShot(true);
     // The timer only says the time may be up; the removal waits for the event loop to be idle.
@@ -93,18 +93,18 @@ CSplashDialog::CSplashDialog(QObject* parent) : QObject(parent), m_clock(SteadyM
     });
 }
 
-CSplashDialog::~CSplashDialog()
+CSplashController::~CSplashController()
 {
     // Quietly: whoever listens to Removed may be going away too.
     Remove(false);
 }
 
-void CSplashDialog::SetClock(Clock clock)
+void CSplashController::SetClock(Clock clock)
 {
     m_clock = clock ? std::move(clock) : Clock(SteadyMilliseconds);
 }
 
-bool CSplashDialog::Create(QWidget* over)
+bool CSplashController::Create(QWidget* over)
 {
     if (m_bCreated)
         return false;
@@ -119,17 +119,17 @@ bool CSplashDialog::Create(QWidget* over)
     return true;
 }
 
-bool CSplashDialog::IsShown() const
+bool CSplashController::IsShown() const
 {
     return !m_wnd.isNull();
 }
 
-void CSplashDialog::Destroy()
+void CSplashController::Destroy()
 {
     Remove(true);
 }
 
-void CSplashDialog::Remove(bool bNotify)
+void CSplashController::Remove(bool bNotify)
 {
     if (m_wnd.isNull())
         return;
@@ -146,7 +146,7 @@ void CSplashDialog::Remove(bool bNotify)
         emit Removed();
 }
 
-void CSplashDialog::Centre()
+void CSplashController::Centre()
 {
     // Over the window it covers, or the screen when there is none.
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -158,7 +158,7 @@ void CSplashDialog::Centre()
     }
 }
 
-bool CSplashDialog::OnIdle()
+bool CSplashController::OnIdle()
 {
     if (!IsShown())
         return false;
@@ -169,13 +169,13 @@ bool CSplashDialog::OnIdle()
     return true;
 }
 
-void CSplashDialog::ArmTimer()
+void CSplashController::ArmTimer()
 {
     qint64 left = m_nDisplayMs - (m_clock() - m_lShownAt) + 1;
     m_timer.start(int(std::clamp<qint64>(left, 0, m_nDisplayMs + 1)));
 }
 
-bool CSplashDialog::eventFilter(QObject* watched, QEvent* event)
+bool CSplashController::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Move:

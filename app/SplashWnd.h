@@ -31,14 +31,14 @@ private:
 
 // Shows the splash window once per run and takes it away at the first key or mouse-button press anywhere
 // in the program, or at the first idle moment after the display time. The application object owns one.
-class CSplashDialog : public QObject
+class CSplashController : public QObject
 {
     Q_OBJECT
 public:
     using Clock = std::function<qint64()>; // milliseconds on a steady clock
 
-    explicit CSplashDialog(QObject* parent = nullptr);
-    ~CSplashDialog() override;
+    explicit CSplashController(QObject* parent = nullptr);
+    ~CSplashController() override;
 
     // Makes, centres over over and shows the splash window, and starts watching input and time. False when it
     // was shown before in this run or cannot be made; start-up goes on without it.

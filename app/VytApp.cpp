@@ -8,7 +8,6 @@
 #include "controls/DialogColours.h"
 #include "controls/MessageBox.h"
 #include "core/ProfileFile.h"
-#include "core/SettingsKeys.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,7 +80,6 @@ void CVytApp::WriteProfileInt(const std::string& section, const std::string& key
 bool CVytApp::InitInstance(const CCommandLine& commandLine)
 {
     ApplyDialogColours();
-    m_nPreviewPages = GetProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, DEFAULT_PREVIEW_PAGES);
 
     // The frame reads the recent-file list as it is made.
     m_pMainFrame = std::make_unique<CMainFrame>();

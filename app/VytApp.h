@@ -72,10 +72,9 @@ private:
     static CVytApp* s_pInstance;
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
-    CSplashDialog m_splash;
+    CSplashController m_splash;
     bool m_bSplashPending = false;
     bool m_bFirstPaintPending = false;    // the main window has not been drawn yet
     CInstanceServer* m_pServer = nullptr; // child of this
     std::uint32_t m_dwSplashTime = 0;     // milliseconds since the program's clock started
-    int m_nPreviewPages = 0;
 };

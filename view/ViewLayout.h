@@ -60,7 +60,7 @@ struct CLayoutMetrics
 // inverted client rectangle gives wrapped (useless but harmless) rectangles and never fails.
 CViewLayout ComputeLayout(const CLayoutMetrics& metrics);
 
-// Screen tests on raw screen facts, shared by the Qt screen queries and the tests.
+// The screen queries on raw screen facts, shared by the Qt screen queries and the tests.
 bool IsMonochromeDepth(int nPlanes, int nBitsPerPixel); // one plane of one bit per pixel
 bool IsLowResolutionHeight(int nScreenHeight);          // below 480 pixels
 

@@ -14,7 +14,7 @@
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
 #include "view/FoodListBox.h"
-#include "view/ScreenTests.h"
+#include "view/ScreenQueries.h"
 #include "view/ViewLayout.h"
 #include "view/VytViewText.h"
 
@@ -118,7 +118,7 @@ CVytView* GetCurrentView()
     return g_pCurrentView;
 }
 
-CVytView::CVytView(CVytDoc* pDoc, QWidget* parent) : QWidget(parent), m_pDocument(pDoc)
+CVytView::CVytView(CVytDoc* pDoc, QWidget* parent) : QWidget(parent), m_pDoc(pDoc)
 {
     SetFatWarning(static_cast<std::int16_t>(
         AppProfile().GetProfileInt(SECTION_FAT_WARNING, KEY_PERCENT, DEFAULT_FAT_WARNING_PERCENT)));
@@ -135,7 +135,7 @@ CVytView::~CVytView()
     if (g_pCurrentView == this) {
         g_pCurrentView = nullptr;
     }
-    if (m_pDoc != nullptr) {
+    if (m_bInitialUpdateDone) {
         for (CMeal& meal : m_pDoc->m_meal) {
             meal.RemoveAll();
         }
@@ -144,10 +144,10 @@ CVytView::~CVytView()
 
 void CVytView::OnInitialUpdate()
 {
-    if (m_pDoc != nullptr || m_pDocument == nullptr) {
+    if (m_bInitialUpdateDone || m_pDoc == nullptr) {
         return; // built already, or nothing to show
     }
-    m_pDoc = m_pDocument;
+    m_bInitialUpdateDone = true;
     if (!g_bLayoutDone) {
         ComputeLayout();
     }
@@ -245,7 +245,7 @@ void CVytView::CreateControls()
         m_panelName[r] =
             MakePanel(lay.rcName[r], StringText(IDS_NUTRIENT_NAME + r), QStringLiteral("name%1").arg(r));
         setTextPanel(m_panelName[r], r, PanelAlignment::LeftMiddle);
-        for (int j = 0; j < 3; ++j) {
+        for (int j = 0; j < GRID_VALUE_COLUMNS; ++j) {
             m_panelCell[r][j] =
                 MakePanel(lay.rcCell[r][j], QStringLiteral("0"), QStringLiteral("cell%1.%2").arg(r).arg(j));
             setTextPanel(m_panelCell[r][j], r, PanelAlignment::RightMiddle);
@@ -357,7 +357,7 @@ void CVytView::OnFocusChanged(QWidget* now)
 void CVytView::mouseMoveEvent(QMouseEvent* event)
 {
     // Only a move over the view's own surface counts, not one over a control or a grid panel.
-    if (m_bRefreshPending && m_pDoc != nullptr && childAt(event->position().toPoint()) == nullptr) {
+    if (m_bRefreshPending && m_bInitialUpdateDone && childAt(event->position().toPoint()) == nullptr) {
         OnAmountOk();
         m_bRefreshPending = false;
     }
@@ -398,7 +398,7 @@ bool CVytView::eventFilter(QObject* watched, QEvent* event)
 
 bool CVytView::OnCommand(unsigned id)
 {
-    if (m_pDoc == nullptr) {
+    if (!m_bInitialUpdateDone) {
         return false;
     }
     // Every dialog the view runs covers the grid, whose % RDA texts are painted on the view's own surface:
@@ -460,7 +460,7 @@ bool CVytView::OnCommand(unsigned id)
 
 std::optional<bool> CVytView::OnUpdateCommand(unsigned id)
 {
-    if (m_pDoc == nullptr) {
+    if (!m_bInitialUpdateDone) {
         return std::nullopt;
     }
     if (std::optional<bool> calculator = UpdateCalculatorCommand(id)) {

@@ -5,6 +5,7 @@
 #include "core/DayTotals.h"
 #include "core/Meal.h"
 #include "core/Nutrients.h"
+#include "view/ViewLayout.h"
 
 #include <QColor>
 #include <QWidget>
@@ -60,7 +61,7 @@ public:
     // every later view.
     void OnInitialUpdate();
     // The view's document, as given to the constructor.
-    CVytDoc* GetDocument() const { return m_pDocument; }
+    CVytDoc* GetDocument() const { return m_pDoc; }
 
     // Runs the view's own commands (food selection modes, personal foods, screen colour); false for others.
     bool OnCommand(unsigned id) override;
@@ -129,12 +130,11 @@ private:
     // A grid panel in rc; tests find it by name ("cell<row>.<column>", "rda<row>", ...).
     CThreeDPanel* MakePanel(const CViewRect& rc, const QString& caption, const QString& name);
 
-    CVytDoc* m_pDocument; // the document the view was made for; m_pDoc takes it at the initial update
+    CVytDoc* m_pDoc; // the document the view was made for; not owned
     QMetaObject::Connection m_focusConnection;
 
-    CVytDoc* m_pDoc = nullptr;
-    std::int16_t m_nPrintCharWidth = 0;
-    std::int16_t m_nPrintLineHeight = 0;
+    bool m_bInitialUpdateDone =
+        false; // controls built and the day totalled; the day's entries end with the view
     bool m_bRefreshPending = false;
     std::int16_t m_nMeal = 0;
     // Child controls: created by the initial update, owned as Qt children of the view.
@@ -149,11 +149,11 @@ private:
     QLineEdit* m_editSearch = nullptr;
     QPushButton* m_btnSearch = nullptr;
     CThreeDPanel* m_panelBack = nullptr;
-    CThreeDFrame* m_frameColumn[6] = {};
+    CThreeDFrame* m_frameColumn[GRID_COLUMNS] = {};
     CBitmapButton* m_btnFatOk = nullptr;
     CBitmapButton* m_btnFatWarning = nullptr;
     CThreeDPanel* m_panelName[GRID_ROW_COUNT] = {};
-    CThreeDPanel* m_panelCell[GRID_ROW_COUNT][3] = {};
+    CThreeDPanel* m_panelCell[GRID_ROW_COUNT][GRID_VALUE_COLUMNS] = {};
     CThreeDPanel* m_panelUnit[GRID_ROW_COUNT] = {};
     CThreeDPanel* m_panelRda[GRID_ROW_COUNT] = {}; // element 0 (Weight) has no % RDA cell
     CNutrients m_item;

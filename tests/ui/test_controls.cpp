@@ -7,7 +7,7 @@
 #include "controls/ThreeDFrame.h"
 #include "controls/ThreeDPanel.h"
 #include "core/Food.h"
-#include "view/ScreenTests.h"
+#include "view/ScreenQueries.h"
 
 #include <QApplication>
 #include <QImage>
@@ -506,7 +506,7 @@ TEST(WrappedTextLayoutTest, DrawsTheSamePixelsAsDrawText)
     EXPECT_GT(nCompared, 3000);
 }
 
-TEST(ScreenTestsTest, OverridesDecideBothTests)
+TEST(ScreenQueriesTest, OverridesDecideBothTests)
 {
     struct Case
     {

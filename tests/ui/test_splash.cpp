@@ -20,11 +20,11 @@ protected:
     {
         m_main.setGeometry(100, 100, 800, 600);
         m_main.show();
-        QObject::connect(&m_splash, &CSplashDialog::Removed, [this] { ++m_nRemoved; });
+        QObject::connect(&m_splash, &CSplashController::Removed, [this] { ++m_nRemoved; });
     }
 
     QMainWindow m_main;
-    CSplashDialog m_splash;
+    CSplashController m_splash;
     int m_nRemoved = 0;
 };
 
@@ -63,7 +63,7 @@ TEST(SplashInput, KeyOrButtonPressRemovesItAtOnce)
     for (const InputCase& c : cases) {
         QMainWindow main;
         main.show();
-        CSplashDialog splash;
+        CSplashController splash;
         ASSERT_TRUE(splash.Create(&main)) << c.name;
         ASSERT_TRUE(splash.IsShown());
         std::unique_ptr<QEvent> event = c.make();

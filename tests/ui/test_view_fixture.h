@@ -13,7 +13,7 @@
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
 #include "view/FoodListBox.h"
-#include "view/ScreenTests.h"
+#include "view/ScreenQueries.h"
 #include "view/ViewLayout.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "view/ScreenTests.h"
+#include "view/ScreenQueries.h"
 
 #include "view/ViewLayout.h"
 
