@@ -1,12 +1,16 @@
 #include "app/ShellRegistration.h"
 
+#include "core/AtomicFileWriter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -38,23 +42,26 @@ std::optional<QByteArray> ReadFile(const QString& path)
     return bytes;
 }
 
-// Writes bytes to path unless it already holds exactly them; a link is followed, not replaced.
+// Writes bytes to path unless it already holds exactly them, through the program's one file writer; a link
+// is followed, not replaced.
 bool WriteIfChanged(const QString& path, const QByteArray& bytes, CShellRegistrationResult& result)
 {
-    QFileInfo info(path);
-    QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-    if (info.exists()) {
+    const QString target = QFile::decodeName(
+        QByteArray::fromStdString(ResolveWriteTarget(QFile::encodeName(path).toStdString())));
+    if (QFileInfo::exists(target)) {
         std::optional<QByteArray> current = ReadFile(target);
         if (current && *current == bytes)
             return true;
     }
-    if (!QDir().mkpath(QFileInfo(target).path())) {
-        result.strError = QStringLiteral("cannot make the folder of %1").arg(target);
+    if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).path())) {
+        result.strError = QStringLiteral("cannot make the folder of %1").arg(path);
         return false;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        result.strError = QStringLiteral("cannot write %1: %2").arg(target, file.errorString());
+    const CFileWriteResult written = WriteFileAtomically(QFile::encodeName(target).toStdString(),
+                                                         std::string_view(bytes.data(), bytes.size()));
+    if (!written.Ok()) {
+        result.strError = QStringLiteral("cannot write %1: %2")
+                              .arg(target, QString::fromLocal8Bit(std::strerror(written.nError)));
         return false;
     }
     result.changedFiles.append(target);
