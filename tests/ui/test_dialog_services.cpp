@@ -7,6 +7,7 @@
 #include "test_shell_fixture.h"
 #include "view/VytView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -145,6 +146,15 @@ TEST_F(CrossDialogs, TheViewHandsOverTheTotalsItShows)
         EXPECT_TRUE(totals == view->GetTotals());
         EXPECT_NE(totals.m_dayTotal.m_lAmount[1], 0) << "the eaten food's energy";
     }
+
+    // Either fat-warning button opens the fat-warning level dialog.
+    for (const char* name : {"IDC_FATWARNING", "IDC_FATOK"}) {
+        auto* button = view->findChild<QAbstractButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+        EXPECT_EQ(m_dialogs.m_calls.back().id, ID_OPTIONS_FAT_WARNING) << name;
+    }
+    EXPECT_EQ(m_dialogs.m_calls.size(), std::size(handedOver) + 2);
 
     // The About command is passed on to the application's About box.
     EXPECT_TRUE(m_pFrame->RouteCommand(ID_APP_ABOUT));
