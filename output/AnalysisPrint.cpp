@@ -2,6 +2,7 @@
 
 #include "controls/MessageBox.h"
 #include "controls/PainterCanvas.h"
+#include "core/AtomicFileWriter.h"
 #include "core/DayTotals.h"
 #include "core/NumberText.h"
 #include "core/Nutrients.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -27,11 +29,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -128,8 +131,8 @@ void ReportCut(const CAnalysisResult& result, QWidget* parent)
             .arg(result.nPages));
 }
 
-// Writes the job as a PDF to printer's output file: the pages go to memory first and replace the file only
-// when complete, so no partial PDF is left under the chosen name.
+// Writes the job as a PDF to printer's output file: the pages go to memory first, then through the program's
+// one file writer, so no partial PDF is left under the chosen name.
 CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWidget* parent)
 {
     const QString path = QFileInfo(printer.outputFileName()).absoluteFilePath();
@@ -142,14 +145,16 @@ CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWid
                           .arg(QDir::toNativeSeparators(path), why));
         return failed;
     };
+    // What is sure to fail is told before the pages are made; the writer has the last word.
+    const QFileInfo target(path);
     if (!folder.isDir())
         return fail(QStringLiteral("its folder does not exist"));
-    if (!folder.isWritable())
+    if (target.isDir())
+        return fail(QStringLiteral("it is a folder, not a file"));
+    if (target.exists() && !target.isWritable())
+        return fail(QStringLiteral("the file is read-only"));
+    if (!target.exists() && !folder.isWritable())
         return fail(QStringLiteral("its folder cannot be written"));
-    const QFileInfo target(path);
-    if (target.exists() && (!target.isFile() || !target.isWritable()))
-        return fail(target.isFile() ? QStringLiteral("the file is read-only")
-                                    : QStringLiteral("it is not a file"));
 
     QByteArray bytes;
     CAnalysisResult result;
@@ -173,16 +178,11 @@ CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWid
         return fail(QStringLiteral("the PDF could not take page %1").arg(result.nPages + 1));
 
     CWaitCursor wait;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    const CFileWriteResult written =
+        WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written.Ok())
+        return fail(QString::fromLocal8Bit(std::strerror(written.nError)));
     return result;
 }
 

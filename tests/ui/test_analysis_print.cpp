@@ -150,7 +150,7 @@ TEST_F(AnalysisPrint, PdfThatCannotBeWrittenLeavesNothingBehind)
     };
     const Case cases[] = {
         {"missing folder", m_dir.filePath(QStringLiteral("no/such/day.pdf")), "does not exist"},
-        {"a folder", Pdf("folder.pdf"), "not a file"},
+        {"a folder", Pdf("folder.pdf"), "is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
