@@ -3,6 +3,8 @@
 #include "app/AboutDlg.h"
 #include "core/CommandIds.h"
 #include "output/AnalysisPrint.h"
+#include "output/CaloricAnalysisDlg.h"
+#include "output/NutrientGraphDlg.h"
 
 // Each entry below that opens nothing yet is filled by the issue that builds its window; until then
 // HasDialog answers false for its command, so no menu item leads to it.
@@ -13,6 +15,8 @@ bool CAppDialogs::HasDialog(unsigned id) const
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
     case ID_OPTIONS_PRINTER_FONT:
+    case ID_VIEW_CALORIC_ANALYSIS:
+    case ID_VIEW_NUTRIENT_ANALYSIS:
         return true;
     default:
         return false;
@@ -30,20 +34,21 @@ void CAppDialogs::RunCalculator(unsigned id, QWidget* parent)
 
 void CAppDialogs::ShowCaloricAnalysis(const CDayTotals& totals, QWidget* parent)
 {
-    (void)totals;
-    (void)parent;
+    CCaloricAnalysisDlg dialog(totals.m_dayTotal, parent);
+    dialog.exec();
 }
 
 void CAppDialogs::ShowCaloricAnalysisOfDay(const std::string& dayPath, QWidget* parent)
 {
-    (void)dayPath;
-    (void)parent;
+    g_strGraphDayName = dayPath;
+    CCaloricAnalysisDlg dialog(std::nullopt, parent);
+    dialog.exec();
 }
 
 void CAppDialogs::ShowNutrientGraph(const CDayTotals& totals, QWidget* parent)
 {
-    (void)totals;
-    (void)parent;
+    CNutrientGraphDlg dialog(totals, parent);
+    dialog.exec();
 }
 
 void CAppDialogs::PrintDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)

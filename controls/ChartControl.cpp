@@ -72,7 +72,7 @@ void CChartControl::AddLabelText(const QString& text)
     update();
 }
 
-void CChartControl::AddGraphData(float value)
+void CChartControl::AddGraphData(double value)
 {
     if (m_nNextValue >= static_cast<int>(m_data.values.size()))
         return;

@@ -26,10 +26,10 @@ public:
     // are 0 without texts. Every assignment starts again from the first point.
     void SetNumPoints(int numPoints);
     // Each call fills the next point's legend text, label text or value; calls beyond the last point are
-    // ignored.
+    // ignored. Values are doubles, so every 32-bit amount arrives exactly.
     void AddLegendText(const QString& text);
     void AddLabelText(const QString& text);
-    void AddGraphData(float value);
+    void AddGraphData(double value);
     // Paints the data now.
     void Redraw();
     // Draws the graph on the upper half of a page of printer, in black and white when the printer prints

@@ -151,42 +151,79 @@ void PaintPie(QPainter& p, const QRectF& area, const CChartData& data, const CCh
     bool bAmounts = false;
     for (int i = 0; i < n; ++i)
         bAmounts = bAmounts || !At(data.units, i).isEmpty();
-    // In a small legend the names keep their room and the amounts give way.
-    const bool bSide = area.width() >= area.height();
-    const qreal maxLegendHeight = bSide ? area.height() : area.height() * 0.5;
-    const qreal textPx = std::max(MIN_TEXT_PX, std::min(px, maxLegendHeight / (std::max(n, 1) * 1.45)));
+    // Two ways to lay it out, legend beside the pie or under it; the one that shows every name whole with
+    // the larger pie wins, else the one with the larger pie. Where the room is short the amounts give way
+    // first, then the names are elided.
+    struct CPlan
+    {
+        bool bSide;
+        qreal textPx;
+        bool bAmounts;
+        qreal legendWidth;
+        qreal legendHeight;
+        qreal diameter;
+        bool bWhole; // every name fits
+    };
+    auto plan = [&](bool bSide) {
+        CPlan c{bSide, 0, bAmounts, 0, 0, 0, true};
+        const qreal maxLegendHeight = bSide ? area.height() : area.height() * 0.5;
+        const qreal tallest = std::max(MIN_TEXT_PX, std::min(px, maxLegendHeight / (std::max(n, 1) * 1.45)));
+        const qreal room =
+            bSide ? area.width() - std::min(area.height(), area.width() * 0.5) - 2 * px : area.width();
+        // A legend a little too wide is set a little smaller, down to seven tenths of the size.
+        for (qreal scale = 1.0;; scale = std::max(0.7, scale * 0.92)) {
+            c.textPx = std::max(MIN_TEXT_PX, tallest * scale);
+            c.bAmounts = bAmounts;
+            const QFontMetricsF fm(SizedFont(look, c.textPx, false), p.device());
+            const qreal gap = fm.averageCharWidth();
+            qreal nameWidth = 0, amountWidth = 0;
+            for (int i = 0; i < n; ++i) {
+                // A pixel of slack: eliding measures a hair wider than the advance.
+                nameWidth = std::max(nameWidth, fm.horizontalAdvance(At(data.legendTexts, i)) + 1);
+                amountWidth = std::max(amountWidth, fm.horizontalAdvance(AmountWithUnit(data, i)));
+            }
+            const qreal fixed = fm.ascent() + 2 * gap + fm.horizontalAdvance(QStringLiteral("100%"));
+            if (c.bAmounts && fixed + gap + amountWidth + std::min(nameWidth, gap * 8) > room)
+                c.bAmounts = false;
+            const qreal natural = fixed + (c.bAmounts ? gap + amountWidth : 0) + nameWidth;
+            c.legendWidth = std::min(natural, room);
+            c.bWhole = natural <= room;
+            c.legendHeight = n * fm.height() * 1.2;
+            c.diameter = bSide ? std::min(area.height(), area.width() - c.legendWidth - 2 * gap)
+                               : std::min(area.width(), area.height() - c.legendHeight - gap);
+            c.diameter = std::max(0.0, c.diameter);
+            if (c.bWhole || scale <= 0.7 || c.textPx <= MIN_TEXT_PX)
+                return c;
+        }
+    };
+    const CPlan side = plan(true);
+    const CPlan under = plan(false);
+    const CPlan& chosen = side.bWhole != under.bWhole ? (side.bWhole ? side : under)
+                                                      : (side.diameter >= under.diameter ? side : under);
+    const bool bSide = chosen.bSide;
+    bAmounts = chosen.bAmounts;
+    const qreal textPx = chosen.textPx;
     const QFont textFont = SizedFont(look, textPx, false);
     const QFontMetricsF fm(textFont, p.device());
     const qreal rowHeight = fm.height() * 1.2;
     const qreal gap = fm.averageCharWidth();
     const qreal swatch = fm.ascent();
-    qreal nameWidth = 0, amountWidth = 0, shareWidth = fm.horizontalAdvance(QStringLiteral("100%"));
-    for (int i = 0; i < n; ++i) {
-        nameWidth = std::max(nameWidth, fm.horizontalAdvance(At(data.legendTexts, i)));
-        if (bAmounts)
-            amountWidth = std::max(amountWidth, fm.horizontalAdvance(AmountWithUnit(data, i)));
-    }
-    const qreal legendHeight = n * rowHeight;
-    const qreal legendRoom =
-        bSide ? area.width() - std::min(area.height(), area.width() * 0.5) - gap : area.width();
-    const qreal shortName = std::min(nameWidth, fm.averageCharWidth() * 8);
-    if (bAmounts && swatch + 3 * gap + amountWidth + shareWidth + shortName > legendRoom)
-        bAmounts = false;
+    qreal amountWidth = 0;
+    const qreal shareWidth = fm.horizontalAdvance(QStringLiteral("100%"));
+    for (int i = 0; i < n && bAmounts; ++i)
+        amountWidth = std::max(amountWidth, fm.horizontalAdvance(AmountWithUnit(data, i)));
     const qreal fixedWidth = swatch + gap + (bAmounts ? gap + amountWidth : 0) + gap + shareWidth;
-    qreal legendWidth = fixedWidth + nameWidth;
+    const qreal legendWidth = chosen.legendWidth;
+    const qreal legendHeight = chosen.legendHeight;
+    const qreal diameter = chosen.diameter;
     QRectF pieBox, legendBox;
     if (bSide) {
-        // The pie keeps at least half the width or its full height, whichever is less; names give way.
-        legendWidth = std::min(legendWidth, legendRoom);
-        const qreal diameter = std::max(0.0, std::min(area.height(), area.width() - legendWidth - 2 * gap));
         const qreal used = diameter + 2 * gap + legendWidth;
         const qreal left = area.left() + std::max(0.0, (area.width() - used) / 2);
         pieBox = QRectF(left, area.top() + (area.height() - diameter) / 2, diameter, diameter);
         legendBox = QRectF(left + diameter + 2 * gap, area.top() + (area.height() - legendHeight) / 2,
                            std::max(0.0, legendWidth), legendHeight);
     } else {
-        legendWidth = std::min(legendWidth, area.width());
-        const qreal diameter = std::max(0.0, std::min(area.width(), area.height() - legendHeight - gap));
         const qreal used = diameter + gap + legendHeight;
         pieBox = QRectF(area.left() + (area.width() - diameter) / 2,
                         area.top() + std::max(0.0, (area.height() - used) / 2), diameter, diameter);
@@ -309,10 +346,12 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
     const CAxisSteps axis =
         ScaleAxis(bRelative ? std::clamp(largest, 100.0, MAX_RELATIVE_TOP) : largest, bRelative ? 4 : 5);
     const double top = static_cast<double>(axis.Top());
+    auto tickText = [&](int k) {
+        return QString::fromStdString(WholeNumberText(axis.step * k)) + (bRelative ? "%" : "");
+    };
 
     // Bottom up: the caption, the tick texts; the rows share what is left.
-    const qreal smallPx = std::max(MIN_TEXT_PX, px * 0.85);
-    const QFont smallFont = SizedFont(look, smallPx, false);
+    const QFont smallFont = SizedFont(look, std::max(MIN_TEXT_PX, px * 0.85), false);
     const QFontMetricsF small(smallFont, p.device());
     qreal bottom = area.bottom();
     QRectF captionBox;
@@ -323,25 +362,44 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
     const QRectF tickBox(area.left(), bottom - small.height(), area.width(), small.height());
     const qreal rowsBottom = tickBox.top() - small.height() * 0.2;
     const qreal rowHeight = std::max(0.0, (rowsBottom - area.top()) / n);
-    const qreal textPx = std::max(MIN_TEXT_PX, std::min(px, rowHeight / 2.5));
+
+    // Tall rows put each name over its bar; short ones put it at the bar's left, so the bar stays tall
+    // enough to carry its amount.
+    const bool bStacked = rowHeight >= QFontMetricsF(SizedFont(look, px, false), p.device()).height() * 2.4;
+    const qreal textPx = std::max(MIN_TEXT_PX, std::min(px, rowHeight / (bStacked ? 2.5 : 1.5)));
     const QFont textFont = SizedFont(look, textPx, false);
     const QFontMetricsF fm(textFont, p.device());
-    const qreal labelHeight = fm.height();
-    const qreal barHeight =
-        std::max(0.0, std::min(rowHeight - labelHeight - rowHeight * 0.12, fm.height() * 1.6));
     const qreal pad = fm.averageCharWidth() * 0.5;
-    // The longest tick text keeps clear of the edges.
-    const QString topText = QString::fromStdString(WholeNumberText(axis.Top())) + (bRelative ? "%" : "");
-    const qreal tickHalf = small.horizontalAdvance(topText) / 2;
-    const qreal plotLeft = area.left() + std::min(tickHalf, area.width() * 0.1);
+    auto labelOf = [&](int i) {
+        return At(data.labelTexts, i).isEmpty() ? At(data.legendTexts, i) : At(data.labelTexts, i);
+    };
+    qreal labelWidth = 0;
+    if (!bStacked) {
+        for (int i = 0; i < n; ++i)
+            labelWidth = std::max(labelWidth, fm.horizontalAdvance(labelOf(i)));
+        labelWidth = std::min(labelWidth + 2 * pad, area.width() * 0.5);
+    }
+    const qreal labelHeight = bStacked ? fm.height() : 0;
+    const qreal barHeight =
+        std::max(0.0, bStacked ? std::min(rowHeight - labelHeight - rowHeight * 0.08, fm.height() * 1.6)
+                               : std::min(rowHeight * 0.86, fm.height() * 1.6));
+    // The widest tick text keeps clear of the edges.
+    const qreal tickHalf = small.horizontalAdvance(tickText(axis.count)) / 2;
+    const qreal plotLeft = area.left() + std::max(labelWidth, std::min(tickHalf, area.width() * 0.1));
     const qreal plotWidth = std::max(0.0, area.right() - tickHalf - plotLeft);
     auto xOf = [&](double v) { return plotLeft + (top > 0 ? v / top : 0) * plotWidth; };
 
-    // Grid lines and tick texts: every stride-th tick so that the texts keep apart.
-    int stride = 1;
-    while (stride < axis.count && (plotWidth / axis.count) * stride < tickHalf * 2.4)
-        ++stride;
+    // Grid lines, and the tick texts that keep apart: 0 and the top always, between them from the left
+    // those that leave room.
     p.setFont(smallFont);
+    auto tickBoxAt = [&](int k) {
+        const qreal x = xOf(static_cast<double>(axis.step * k));
+        const qreal w = small.horizontalAdvance(tickText(k));
+        return QRectF(x - w / 2 - 1, tickBox.top(), w + 2, tickBox.height());
+    };
+    const QRectF topBox = tickBoxAt(axis.count);
+    const qreal spacing = small.averageCharWidth() * 0.5;
+    qreal lastRight = -1e300;
     for (int k = 0; k <= axis.count; ++k) {
         const qreal x = xOf(static_cast<double>(axis.step * k));
         QPen grid(look.bMonochrome ? QColor(Qt::black) : QColor(0xC8, 0xC8, 0xC8), 0);
@@ -349,46 +407,45 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
             grid.setStyle(Qt::DotLine);
         p.setPen(grid);
         p.drawLine(QPointF(x, area.top()), QPointF(x, rowsBottom));
-        if (k % stride != 0 && k != axis.count)
+        const QRectF box = tickBoxAt(k);
+        const bool bTop = k == axis.count;
+        if (!bTop && (box.left() < lastRight + spacing || box.right() + spacing > topBox.left()))
             continue;
-        if (k != axis.count && axis.count - k < stride)
-            continue; // the top text takes this place
-        const QString text = QString::fromStdString(WholeNumberText(axis.step * k)) + (bRelative ? "%" : "");
         p.setPen(look.bMonochrome ? Qt::black : QColor(0x40, 0x40, 0x40));
-        const qreal w = small.horizontalAdvance(text);
-        p.drawText(QRectF(x - w / 2 - 1, tickBox.top(), w + 2, tickBox.height()), Qt::AlignCenter, text);
+        p.drawText(box, Qt::AlignCenter, tickText(k));
+        lastRight = box.right();
     }
     if (!captionBox.isEmpty())
         DrawLine(p, captionBox, data.axisCaption, Qt::AlignHCenter);
 
-    p.setFont(textFont);
+    const QColor ink = look.bMonochrome ? QColor(Qt::black) : QColor(0x20, 0x20, 0x20);
+    struct CRow
+    {
+        QRectF bar;
+        qreal rowTop;
+        bool bBroken;
+    };
+    std::vector<CRow> rows;
     for (int i = 0; i < n; ++i) {
         const qreal rowTop = area.top() + i * rowHeight;
-        const QString label =
-            At(data.labelTexts, i).isEmpty() ? At(data.legendTexts, i) : At(data.labelTexts, i);
-        const QString amount = AmountWithUnit(data, i);
-        const qreal amountWidth = fm.horizontalAdvance(amount);
-        const bool bBroken = lengths[i] > top;
-        const QRectF bar(plotLeft, rowTop + labelHeight + rowHeight * 0.04,
-                         std::max(0.0, xOf(std::min(lengths[i], top)) - plotLeft), barHeight);
-        // The amount goes in the bar's end, else just after it; when the bar is too thin for a line of text
-        // it goes at the right of the name line.
-        const qreal room = bBroken ? bar.width() - barHeight * 1.4 : bar.width();
-        const bool bInside = barHeight >= fm.height() * 0.95 && amountWidth + 2 * pad <= room;
-        const bool bAfter = !bInside && barHeight >= fm.height() * 0.95 &&
-                            bar.right() + pad + amountWidth <= plotLeft + plotWidth;
-        const qreal nameRoom = bInside || bAfter ? plotWidth : plotWidth - amountWidth - pad;
-        p.setPen(look.bMonochrome ? Qt::black : QColor(0x20, 0x20, 0x20));
-        DrawLine(p, QRectF(plotLeft, rowTop, std::max(0.0, nameRoom), labelHeight), label, Qt::AlignLeft);
-        if (bar.width() > 0) {
-            QPainterPath shape;
-            shape.addRect(bar);
-            FillPoint(p, shape, i, look, std::max(barHeight / 3.5, 1.5));
-            p.setPen(QPen(look.bMonochrome ? Qt::black : ChartPointColor(i).darker(130), 0));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(shape);
-        }
-        if (bBroken && bar.width() > barHeight * 2) {
+        const qreal barTop =
+            bStacked ? rowTop + labelHeight + rowHeight * 0.04 : rowTop + (rowHeight - barHeight) / 2;
+        rows.push_back(
+            {QRectF(plotLeft, barTop, std::max(0.0, xOf(std::min(lengths[i], top)) - plotLeft), barHeight),
+             rowTop, lengths[i] > top});
+    }
+    // The bars, then the line at 100% over them, then the texts over both.
+    for (int i = 0; i < n; ++i) {
+        const QRectF& bar = rows[i].bar;
+        if (bar.width() <= 0)
+            continue;
+        QPainterPath shape;
+        shape.addRect(bar);
+        FillPoint(p, shape, i, look, std::max(barHeight / 3.5, 1.5));
+        p.setPen(QPen(look.bMonochrome ? Qt::black : ChartPointColor(i).darker(130), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+        if (rows[i].bBroken && bar.width() > barHeight * 2) {
             // Two slanted cuts a little before the end say the bar goes on beyond the axis.
             const qreal cut = bar.right() - barHeight * 0.9;
             const qreal slant = barHeight * 0.3;
@@ -397,6 +454,34 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
             for (qreal dx : {0.0, barHeight * 0.3})
                 p.drawLine(QPointF(cut + dx + slant, bar.top() - 1),
                            QPointF(cut + dx - slant, bar.bottom() + 1));
+        }
+    }
+    if (bRelative && top > 0) {
+        QPen line(look.bMonochrome ? QColor(Qt::black) : QColor(0x30, 0x30, 0x30), std::max(px * 0.12, 1.0));
+        line.setStyle(Qt::DashLine);
+        p.setPen(line);
+        p.drawLine(QPointF(xOf(100), area.top()), QPointF(xOf(100), rowsBottom));
+    }
+    p.setFont(textFont);
+    for (int i = 0; i < n; ++i) {
+        const QRectF& bar = rows[i].bar;
+        const qreal rowTop = rows[i].rowTop;
+        const QString amount = AmountWithUnit(data, i);
+        const qreal amountWidth = fm.horizontalAdvance(amount);
+        // The amount goes in the bar's end, else just after it; when the bar is too thin for a line of text
+        // it goes at the right of the name line.
+        const qreal room = rows[i].bBroken ? bar.width() - barHeight * 1.4 : bar.width();
+        const bool bTall = barHeight >= fm.height() * 0.95;
+        const bool bInside = bTall && amountWidth + 2 * pad <= room;
+        const bool bAfter = !bInside && bTall && bar.right() + pad + amountWidth <= plotLeft + plotWidth;
+        p.setPen(ink);
+        if (bStacked) {
+            const qreal nameRoom = bInside || bAfter ? plotWidth : plotWidth - amountWidth - pad;
+            DrawLine(p, QRectF(plotLeft, rowTop, std::max(0.0, nameRoom), labelHeight), labelOf(i),
+                     Qt::AlignLeft);
+        } else {
+            DrawLine(p, QRectF(area.left(), rowTop, std::max(0.0, labelWidth - pad), rowHeight), labelOf(i),
+                     Qt::AlignLeft);
         }
         if (bInside) {
             const QRectF box(bar.left() + room - pad - amountWidth, bar.top(), amountWidth, bar.height());
@@ -408,19 +493,15 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
             }
             p.drawText(box, Qt::AlignCenter, amount);
         } else if (bAfter) {
-            p.setPen(look.bMonochrome ? Qt::black : QColor(0x20, 0x20, 0x20));
-            p.drawText(QRectF(bar.right() + pad, bar.top(), amountWidth, bar.height()), Qt::AlignCenter,
-                       amount);
+            // On white, so the grid and the line at 100% do not run through it.
+            const QRectF box(bar.right() + pad, bar.top(), amountWidth, bar.height());
+            p.fillRect(box.adjusted(-pad / 2, 0, pad / 2, 0), Qt::white);
+            p.drawText(box, Qt::AlignCenter, amount);
         } else {
-            p.setPen(look.bMonochrome ? Qt::black : QColor(0x20, 0x20, 0x20));
-            DrawLine(p, QRectF(plotLeft, rowTop, plotWidth, labelHeight), amount, Qt::AlignRight);
+            const QRectF line = bStacked ? QRectF(plotLeft, rowTop, plotWidth, labelHeight)
+                                         : QRectF(plotLeft, bar.top(), plotWidth, barHeight);
+            DrawLine(p, line, amount, Qt::AlignRight);
         }
-    }
-    if (bRelative && top > 0) {
-        QPen line(look.bMonochrome ? QColor(Qt::black) : QColor(0x30, 0x30, 0x30), std::max(px * 0.12, 1.0));
-        line.setStyle(Qt::DashLine);
-        p.setPen(line);
-        p.drawLine(QPointF(xOf(100), area.top()), QPointF(xOf(100), rowsBottom));
     }
 }
 

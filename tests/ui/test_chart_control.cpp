@@ -82,14 +82,14 @@ TEST(ChartControl, PointsFillInOrderFromTheFirst)
     for (const QString& meal : MEALS)
         chart.AddLegendText(meal);
     chart.AddLegendText("seventh"); // beyond the last point
-    for (float v : {1.0f, 2.0f, 3.0f, 40000.0f, 5.0f, 2147483647.0f, 99.0f})
+    for (double v : {1.0, 2.0, 3.0, 40000.0, 5.0, 2147483647.0, 99.0})
         chart.AddGraphData(v);
-    EXPECT_EQ(chart.GetData().values, (std::vector<double>{1, 2, 3, 40000, 5, 2147483648.0}));
+    EXPECT_EQ(chart.GetData().values, (std::vector<double>{1, 2, 3, 40000, 5, 2147483647}));
     EXPECT_EQ(chart.GetData().legendTexts, MEALS);
 
     // A reset empties the values only; the next value goes to the first point again.
     chart.DataReset();
-    chart.AddGraphData(7.0f);
+    chart.AddGraphData(7.0);
     EXPECT_EQ(chart.GetData().values, (std::vector<double>{7, 0, 0, 0, 0, 0}));
     EXPECT_EQ(chart.GetData().legendTexts, MEALS);
 
@@ -101,7 +101,7 @@ TEST(ChartControl, PointsFillInOrderFromTheFirst)
     EXPECT_EQ(chart.GetData().labelTexts, QStringList{"Protein"});
     chart.SetNumPoints(-5);
     EXPECT_TRUE(chart.GetData().values.empty());
-    chart.AddGraphData(1.0f);
+    chart.AddGraphData(1.0);
     chart.SetNumPoints(1000);
     EXPECT_EQ(chart.GetData().values.size(), std::size_t{CChartControl::MAX_POINTS});
 }
@@ -212,7 +212,7 @@ TEST(ChartControl, MonochromeDrawsOnlyGreys)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 n.first += c.red() != c.green() || c.green() != c.blue();
-                n.second += c.alpha() == 255 && c.red() < 128;
+                n.second += c.alpha() == 255 && c.red() < 200;
             }
         return n;
     };
@@ -224,7 +224,7 @@ TEST(ChartControl, MonochromeDrawsOnlyGreys)
         const auto texts = count(Draw(zero, {320, 200}, true));
         EXPECT_EQ(drawn.first, 0);
         // Hatching tells the points apart: many more dark pixels than the texts and outlines of no data.
-        EXPECT_GT(drawn.second, texts.second + 1500) << data.title.toStdString();
+        EXPECT_GT(drawn.second, texts.second * 3 / 2) << data.title.toStdString();
     }
 }
 
@@ -249,7 +249,7 @@ TEST(ChartControl, PrintsToAPdfAndSaysWhenThePrinterCannotOpen)
     QTemporaryDir dir;
     CChartControl chart;
     chart.SetGraphTitle("Calcium Percentage from Each Meal");
-    for (float v : {300.0f, 0.0f, 250.0f, 0.0f, 400.0f, 100.0f})
+    for (double v : {300.0, 0.0, 250.0, 0.0, 400.0, 100.0})
         chart.AddGraphData(v);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

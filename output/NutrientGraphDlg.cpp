@@ -1,0 +1,131 @@
+#include "output/NutrientGraphDlg.h"
+
+#include "controls/ChartControl.h"
+#include "controls/DialogUnits.h"
+#include "controls/HelpTopic.h"
+#include "controls/MessageBox.h"
+#include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
+#include "core/StringTable.h"
+#include "output/Printer.h"
+
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+namespace {
+
+QString Text(unsigned id)
+{
+    return QString::fromStdString(LoadString(id).value_or(std::string()));
+}
+
+CNutrientGraphDlg::PrintDialogHook& PrintHook()
+{
+    static CNutrientGraphDlg::PrintDialogHook hook;
+    return hook;
+}
+
+// Asks where to print: the print dialog over the program's printer. Without any printer on the machine
+// the printer writes a PDF, so the dialog offers its file.
+bool AskForPrinter(QPrinter& printer, QWidget* parent)
+{
+    if (PrintHook())
+        return PrintHook()(printer, parent);
+    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+CNutrientGraphDlg::CNutrientGraphDlg(const CDayTotals& totals, QWidget* parent)
+    : QDialog(parent), m_totals(totals)
+{
+    setWindowTitle(QStringLiteral("Chartoria"));
+    setFont(DialogFont());
+    SetHelpTopic(this, "view-nutrient");
+    const CDialogUnits du(font());
+    setFixedSize(du.Size(263, 152));
+
+    m_graph = new CChartControl(this, ChartKind::Pie, MEAL_COUNT);
+    m_graph->setObjectName(QStringLiteral("IDC_GRAPH"));
+    m_graph->setGeometry(du.Rect(20, 11, 222, 111));
+    m_cbNutrient = new QComboBox(this);
+    m_cbNutrient->setObjectName(QStringLiteral("IDC_NUTRIENT"));
+    const QRect combo = du.Rect(20, 131, 103, 58);
+    m_cbNutrient->setGeometry(combo.x(), combo.y(), combo.width(), m_cbNutrient->sizeHint().height());
+    m_btnPrint = new QPushButton(QStringLiteral("Print"), this);
+    m_btnPrint->setGeometry(du.Rect(153, 130, 35, 14));
+    m_btnPrint->setAutoDefault(false);
+    m_btnOk = new QPushButton(QStringLiteral("OK"), this);
+    m_btnOk->setGeometry(du.Rect(207, 130, 35, 14));
+    m_btnOk->setDefault(true);
+    connect(m_btnPrint, &QPushButton::clicked, this, &CNutrientGraphDlg::OnPrint);
+    connect(m_btnOk, &QPushButton::clicked, this, &CNutrientGraphDlg::accept);
+
+    OnInitDialog();
+    connect(m_cbNutrient, &QComboBox::currentIndexChanged, this, &CNutrientGraphDlg::OnSelChange);
+}
+
+QString CNutrientGraphDlg::GraphTitle(int nutrient)
+{
+    return Text(IDS_NUTRIENT_NAME + nutrient) + QStringLiteral(" Percentage from Each Meal");
+}
+
+void CNutrientGraphDlg::SetPrintDialogHook(PrintDialogHook hook)
+{
+    PrintHook() = std::move(hook);
+}
+
+void CNutrientGraphDlg::OnInitDialog()
+{
+    for (int n = 0; n < NUTRIENT_COUNT; ++n)
+        m_cbNutrient->addItem(Text(IDS_NUTRIENT_NAME + n));
+    int stored = AppProfile().GetProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, DEFAULT_GRAPH_NUTRIENT);
+    if (stored < 0 || stored >= NUTRIENT_COUNT)
+        stored = DEFAULT_GRAPH_NUTRIENT; // a hand-edited value
+    m_nNutrient = static_cast<std::int16_t>(stored);
+    m_cbNutrient->setCurrentIndex(m_nNutrient);
+
+    m_graph->SetGraphTitle(GraphTitle(m_nNutrient));
+    m_graph->DataReset();
+    for (int m = 0; m < MEAL_COUNT; ++m)
+        m_graph->AddLegendText(Text(IDS_MEAL_NAME + m));
+    SendGraphData();
+}
+
+void CNutrientGraphDlg::OnSelChange()
+{
+    m_graph->DataReset();
+    m_nNutrient = static_cast<std::int16_t>(std::max(0, m_cbNutrient->currentIndex()));
+    m_graph->SetGraphTitle(GraphTitle(m_nNutrient));
+    SendGraphData();
+    m_graph->Redraw();
+}
+
+void CNutrientGraphDlg::SendGraphData()
+{
+    // Each meal's full 32-bit amount: a double holds every one exactly.
+    for (int m = 0; m < MEAL_COUNT; ++m)
+        m_graph->AddGraphData(static_cast<double>(m_totals.m_mealTotal[m].m_lAmount[m_nNutrient]));
+    m_graph->SetUnits(QStringList(MEAL_COUNT, Text(IDS_NUTRIENT_SHORT_UNIT + m_nNutrient)));
+}
+
+void CNutrientGraphDlg::OnPrint()
+{
+    QPrinter& printer = VytPrinter();
+    if (!AskForPrinter(printer, this))
+        return;
+    if (!m_graph->Print(printer))
+        VytMessageBox(this, Text(IDS_NO_PRINTER_DC));
+}
+
+void CNutrientGraphDlg::accept()
+{
+    AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, m_nNutrient);
+    QDialog::accept();
+}

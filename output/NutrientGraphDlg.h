@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/DayTotals.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+class CChartControl;
+class QComboBox;
+class QPrinter;
+class QPushButton;
+
+// "Chartoria": how the day's amount of one nutrient spreads over the six meals, as a pie of the meals'
+// shares with each meal's amount in the legend. The nutrient comes from the settings when the dialog opens
+// and is stored there only by OK; Print sends the graph to the program's printer.
+class CNutrientGraphDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int IDC_GRAPH = 179;
+    static constexpr int IDC_NUTRIENT = 180;
+    static constexpr int IDC_PRINT = 222;
+
+    // The graph of the meal totals of totals (copied), over parent. Reads the stored nutrient and sends
+    // the first graph at once.
+    explicit CNutrientGraphDlg(const CDayTotals& totals, QWidget* parent = nullptr);
+
+    // The chosen nutrient, 0..7.
+    int GetNutrient() const { return m_nNutrient; }
+    CChartControl* GetGraph() const { return m_graph; }
+    QComboBox* GetNutrientList() const { return m_cbNutrient; }
+    QPushButton* GetPrintButton() const { return m_btnPrint; }
+    QPushButton* GetOkButton() const { return m_btnOk; }
+
+    // The graph's title for nutrient n: its name and " Percentage from Each Meal".
+    static QString GraphTitle(int nutrient);
+
+    // Replaces the print dialog (tests): the hook gets the program's printer and answers whether to print.
+    // An empty function restores the dialog.
+    using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    static void SetPrintDialogHook(PrintDialogHook hook);
+
+    // OK: stores the chosen nutrient, then closes.
+    void accept() override;
+
+private:
+    void OnInitDialog();
+    void OnSelChange();
+    void OnPrint();
+    void SendGraphData();
+
+    CDayTotals m_totals;
+    std::int16_t m_nNutrient = 1;
+    CChartControl* m_graph = nullptr;
+    QComboBox* m_cbNutrient = nullptr;
+    QPushButton* m_btnPrint = nullptr;
+    QPushButton* m_btnOk = nullptr;
+};
