@@ -30,6 +30,7 @@ constexpr CStringEntry STRINGS[] = {
     // Graphs.
     {620, "No foods recorded"},
     {621, "% of recommended daily amount"},
+    {622, "None in the foods recorded"},
 
     // Meals.
     {700, "BREAKFAST"},

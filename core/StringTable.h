@@ -12,10 +12,12 @@ inline constexpr unsigned IDS_DISK_UNAVAILABLE = 18;
 inline constexpr unsigned IDS_DISK_FREE = 19; // "%lu KB Free"
 inline constexpr unsigned IDS_COPROCESSOR_ABSENT = 20;
 inline constexpr unsigned IDS_COPROCESSOR_PRESENT = 21;
-inline constexpr unsigned IDS_MEMORY_FREE = 22;     // "%lu KB Free"
-inline constexpr unsigned IDS_GRAPH_NO_FOODS = 620; // the graphs' picture of an empty day
-inline constexpr unsigned IDS_GRAPH_OF_RECOMMENDED =
-    621;                                        // axis caption of bars against the recommended amounts
+inline constexpr unsigned IDS_MEMORY_FREE = 22; // "%lu KB Free"
+// The graphs' own texts: the picture of an empty day, the axis of bars against the recommended amounts, the
+// picture of a nutrient that the day's foods do not have.
+inline constexpr unsigned IDS_GRAPH_NO_FOODS = 620;
+inline constexpr unsigned IDS_GRAPH_OF_RECOMMENDED = 621;
+inline constexpr unsigned IDS_GRAPH_NONE_IN_FOODS = 622;
 inline constexpr unsigned IDS_MEAL_NAME = 700;  // + meal 0..5
 inline constexpr unsigned IDS_GROUP_NAME = 706; // + group 0..29
 inline constexpr unsigned IDS_FOOD_NAME = 1000; // + built-in food 0..960

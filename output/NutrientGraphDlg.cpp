@@ -113,6 +113,9 @@ void CNutrientGraphDlg::SendGraphData()
     for (int m = 0; m < MEAL_COUNT; ++m)
         m_graph->AddGraphData(static_cast<double>(m_totals.m_mealTotal[m].m_lAmount[m_nNutrient]));
     m_graph->SetUnits(QStringList(MEAL_COUNT, Text(IDS_NUTRIENT_SHORT_UNIT + m_nNutrient)));
+    // A day with foods that have none of this nutrient is not a day without foods.
+    m_graph->SetEmptyText(
+        Text(m_totals.m_dayTotal == CNutrients() ? IDS_GRAPH_NO_FOODS : IDS_GRAPH_NONE_IN_FOODS));
 }
 
 void CNutrientGraphDlg::OnPrint()

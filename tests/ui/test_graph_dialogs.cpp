@@ -112,6 +112,16 @@ TEST_F(GraphDialogs, TheNutrientGraphGetsEachMealsAmount)
     // A day with no foods: six zeros.
     CNutrientGraphDlg empty{CDayTotals()};
     EXPECT_EQ(empty.GetGraph()->GetData().values, Values({0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(empty.GetGraph()->GetData().emptyText, "No foods recorded");
+    // Foods without any of the nutrient: the empty picture says so, not that nothing was eaten.
+    CDayTotals noIron;
+    CNutrients water;
+    water.m_lAmount[nutWeight] = 240;
+    noIron.Add(0, water);
+    CNutrientGraphDlg iron(noIron);
+    iron.GetNutrientList()->setCurrentIndex(nutIron);
+    EXPECT_EQ(iron.GetGraph()->GetData().values, Values({0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(iron.GetGraph()->GetData().emptyText, "None in the foods recorded");
 
     // Amounts above 32767, up to the largest 32-bit amount, arrive whole.
     CDayTotals large;
