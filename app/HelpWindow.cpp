@@ -51,8 +51,9 @@ QString HelpTopicForCommand(unsigned id)
     case ID_FILE_SAVE_AS:
         return IndexAnchor("file-save-as");
     case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
         return IndexAnchor("file-print");
+    case ID_FILE_PRINT_PREVIEW:
+        return IndexAnchor("file-print-preview");
     case ID_FILE_PRINT_SETUP:
         return IndexAnchor("file-print-setup");
     case ID_APP_EXIT:

@@ -9,6 +9,7 @@
 #include "output/AnalysisPrint.h"
 #include "output/Printer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -266,12 +269,68 @@ TEST_F(AnalysisPrint, PreviewShowsTwoPagesAndRepaintsFromAFreshStart)
             widget->updatePreview();
             nLandscape = widget->pageCount();
             widget->setPortraitOrientation();
+            // The preview's own Print button prints the same pages, through the same PDF writer.
+            QPrinter& printer = VytPrinter();
+            const QString previous = printer.outputFileName();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(Pdf("from-preview.pdf"));
+            widget->print();
+            printer.setOutputFileName(previous);
         });
         PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
         EXPECT_GE(nFirst, 2);
         EXPECT_EQ(nSecond, nFirst);
         EXPECT_GT(nLandscape, nFirst) << "a landscape page holds fewer entries";
+        EXPECT_EQ(PdfPages(Pdf("from-preview.pdf")), nFirst);
+        QFile::remove(Pdf("from-preview.pdf"));
     }
+}
+
+// Cancel in the progress dialog of a long job (the largest day makes some 1,400 pages) ends it at the next
+// page, and no PDF is written.
+TEST_F(AnalysisPrint, CancelEndsALongJobWithoutAFile)
+{
+    for (int i = 0; i < 32764; ++i)
+        Add(i % MEAL_COUNT, static_cast<std::uint16_t>((i * 37) % 961), 1.0f);
+    m_printer.setOutputFileName(Pdf("cancelled.pdf"));
+    bool bSeen = false;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress != nullptr && progress->isVisible()) {
+                bSeen = true;
+                progress->cancel();
+            }
+        }
+    });
+    timer.start();
+    const CAnalysisResult result = PrintAnalysisReport(Report(), m_printer, nullptr);
+    timer.stop();
+    EXPECT_TRUE(bSeen) << "the progress dialog shows after half a second";
+    EXPECT_EQ(result.end, CAnalysisResult::EEnd::Cancelled);
+    EXPECT_LT(result.nPages, 1000);
+    EXPECT_FALSE(QFile::exists(Pdf("cancelled.pdf")));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// A printer font so large that one entry is taller than a page ends the job with a message saying where and
+// why, and a PDF of the pages up to there.
+TEST_F(AnalysisPrint, EntryTallerThanAPageEndsTheJobAndSaysSo)
+{
+    Add(0, 164, 1.0f, 5);
+    ThePrintFont().Choose(CPrintFont::DefaultDesc(-6000)); // five inches high at 1200 per inch
+    QPrinter& printer = VytPrinter();
+    const QString previous = printer.outputFileName();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Pdf("huge.pdf"));
+    SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
+    PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+    printer.setOutputFileName(previous);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("ends on page 2"))) << m_messages[0].toStdString();
+    EXPECT_EQ(PdfPages(Pdf("huge.pdf")), 2);
 }
 
 TEST_F(AnalysisPrint, ChosenFontIsScaledToThePrintersPixels)
