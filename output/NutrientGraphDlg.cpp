@@ -10,6 +10,7 @@
 #include "output/Printer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,14 +30,23 @@ CNutrientGraphDlg::PrintDialogHook& PrintHook()
 }
 
 // Asks where to print: the print dialog over the program's printer. Without any printer on the machine
-// the printer writes a PDF, so the dialog offers its file.
-bool AskForPrinter(QPrinter& printer, QWidget* parent)
+// the graph goes to a PDF named after its title in the current folder, so that it never lands by chance
+// in a file an earlier print chose.
+bool AskForPrinter(QPrinter& printer, const QString& title, QWidget* parent)
 {
+    const bool bNoPrinter = QPrinterInfo::availablePrinters().isEmpty();
+    if (bNoPrinter) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::current().absoluteFilePath(title + QStringLiteral(".pdf")));
+    }
     if (PrintHook())
         return PrintHook()(printer, parent);
-    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty())
-        printer.setOutputFormat(QPrinter::PdfFormat);
     QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(
+        bNoPrinter ? QStringLiteral("Print - no printer is installed: the graph is saved as a PDF file")
+                   : QStringLiteral("Print"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -121,7 +131,7 @@ void CNutrientGraphDlg::SendGraphData()
 void CNutrientGraphDlg::OnPrint()
 {
     QPrinter& printer = VytPrinter();
-    if (!AskForPrinter(printer, this))
+    if (!AskForPrinter(printer, GraphTitle(m_nNutrient), this))
         return;
     if (!m_graph->Print(printer))
         VytMessageBox(this, Text(IDS_NO_PRINTER_DC));

@@ -9,7 +9,9 @@
 #include "output/Printer.h"
 #include "test_view_fixture.h"
 
+#include <QDir>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -142,8 +144,11 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     const QString pdf = m_dir.filePath("graph.pdf");
     bool bAsked = false;
     bool bAnswer = false;
+    QString proposed;
+    printer.setOutputFileName(m_dir.filePath("an earlier print.pdf"));
     CNutrientGraphDlg::SetPrintDialogHook([&](QPrinter& asked, QWidget*) {
         bAsked = &asked == &printer;
+        proposed = asked.outputFileName();
         asked.setOutputFormat(QPrinter::PdfFormat);
         asked.setOutputFileName(pdf);
         return bAnswer;
@@ -154,6 +159,10 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     dialog.GetPrintButton()->click(); // the print dialog cancelled: nothing printed
     EXPECT_TRUE(bAsked);
     EXPECT_FALSE(QFile::exists(pdf));
+    // Without a printer the graph goes to a PDF of its own, never to the file an earlier print chose.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_EQ(proposed, QDir::current().absoluteFilePath("Calcium Percentage from Each Meal.pdf"));
+    }
 
     bAnswer = true;
     dialog.GetPrintButton()->click();
