@@ -10,6 +10,8 @@
 #include "test_view_fixture.h"
 
 #include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -259,6 +261,19 @@ TEST_F(GraphDialogs, ThePopUpOfASavedDayReadsItsFile)
         EXPECT_EQ(g_strGraphDayName, c.name);
     }
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(GraphDialogs, ThePopUpSitsAtTheTopLeftOfItsOwnersInside)
+{
+    QMainWindow owner;
+    owner.menuBar()->addMenu("&View");
+    owner.setGeometry(130, 90, 800, 600);
+    owner.show();
+    CCaloricAnalysisDlg dialog(CNutrients{}, &owner);
+    dialog.show();
+    const QPoint inside(0, owner.menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(dialog.geometry().topLeft(), owner.mapToGlobal(inside));
+    EXPECT_GT(dialog.geometry().top(), owner.geometry().top());
 }
 
 TEST_F(GraphDialogs, AnyKeyOrClickClosesThePopUp)
