@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +481,30 @@ TEST_F(Analysis, FiguresOfALargeFontDoNotRunTogether)
         else
             EXPECT_GT(nShrunk, 0);
     }
+}
+
+// The whole drawing of the 45-byte example day on a Letter page at 1200 pixels per inch, compared with the
+// drawing kept in tests/data. After a change that is meant to move things, run the test once with
+// GRAVIDEL_UPDATE_GOLDEN=1 to write the new drawing, and look at the difference before committing it.
+TEST(AnalysisGolden, ExampleDayDrawsAsKept)
+{
+    const std::string dayPath = std::string(GRAVIDEL_TEST_DATA) + "/example45.qdy";
+    const std::string goldenPath = std::string(GRAVIDEL_TEST_DATA) + "/analysis_example45.txt";
+    CVytDoc doc;
+    ASSERT_FALSE(doc.OnOpenDocument(dayPath).has_value());
+    const CDayReport report = BuildDayReport(doc, 30);
+    CRecordingCanvas canvas(CCanvasMetrics{1200, 1200, 9866, 12866, 233, 120});
+    CPrintFont font;
+    ASSERT_EQ(PrintAnalysis(report, canvas, font).end, CAnalysisResult::EEnd::Finished);
+    const std::string drawing = canvas.Dump();
+    if (const char* update = std::getenv("GRAVIDEL_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
+        std::ofstream(goldenPath, std::ios::binary) << drawing;
+        GTEST_SKIP() << "wrote " << goldenPath;
+    }
+    std::ifstream in(goldenPath, std::ios::binary);
+    ASSERT_TRUE(in) << goldenPath;
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(drawing, kept);
 }
 
 } // namespace
