@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,13 +73,14 @@ private:
 
 } // namespace
 
-// One item of a food list with its drawn form and measured size.
+// One item of a food list with its drawn form and measured size, measured the first time either is asked for.
 struct CFoodListModelItem
 {
     QString strText;  // "n;name" as added
     QString strShown; // "- name"
     QString strDrawn; // strShown, with line breaks when pre-wrapped
     bool bPreWrapped = false;
+    bool bMeasured = false;
     QSize size;
 };
 
@@ -88,7 +90,19 @@ class CFoodListModel : public QAbstractListModel
 public:
     using Item = CFoodListModelItem;
 
-    using QAbstractListModel::QAbstractListModel;
+    CFoodListModel(std::function<void(Item&)> measure, QObject* parent)
+        : QAbstractListModel(parent), m_measure(std::move(measure))
+    {
+    }
+
+    // Item row, measured.
+    Item& Measured(int row) const
+    {
+        Item& item = m_items[static_cast<size_t>(row)];
+        if (!item.bMeasured)
+            m_measure(item);
+        return item;
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -99,17 +113,16 @@ public:
     {
         if (!index.isValid() || index.row() >= rowCount())
             return QVariant();
-        const Item& item = m_items[static_cast<size_t>(index.row())];
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return item.strShown;
+            return m_items[static_cast<size_t>(index.row())].strShown;
         case Qt::SizeHintRole:
-            return item.size;
+            return Measured(index.row()).size;
         case DRAWN_ROLE:
-            return item.strDrawn;
+            return Measured(index.row()).strDrawn;
         case PREWRAPPED_ROLE:
-            return item.bPreWrapped;
+            return Measured(index.row()).bPreWrapped;
         default:
             return QVariant();
         }
@@ -128,6 +141,18 @@ public:
         endInsertRows();
     }
 
+    // Appends items in one insertion, so the view takes them in at once rather than row by row.
+    void Append(std::vector<Item> items)
+    {
+        if (items.empty())
+            return;
+        const int row = rowCount();
+        beginInsertRows(QModelIndex(), row, row + static_cast<int>(items.size()) - 1);
+        m_items.insert(m_items.end(), std::make_move_iterator(items.begin()),
+                       std::make_move_iterator(items.end()));
+        endInsertRows();
+    }
+
     void Remove(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
@@ -142,14 +167,19 @@ public:
         endResetModel();
     }
 
-    // Lets the view know every size changed.
+    // Forgets every measured size and lets the view know; each item is measured again when it is next asked.
     void SizesChanged()
     {
+        for (Item& item : m_items)
+            item.bMeasured = false;
         if (!m_items.empty())
             emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
     }
 
-    std::vector<Item> m_items;
+    mutable std::vector<Item> m_items; // measured on demand, also through the const data()
+
+private:
+    std::function<void(Item&)> m_measure;
 };
 
 QString FoodListDisplayText(const QString& itemText)
@@ -161,7 +191,8 @@ QString FoodListDisplayText(const QString& itemText)
 }
 
 CFoodListBox::CFoodListBox(QWidget* parent)
-    : QListView(parent), m_pModel(new CFoodListModel(this)),
+    : QListView(parent),
+      m_pModel(new CFoodListModel([this](CFoodListModelItem& item) { Measure(item); }, this)),
       m_pLayouts(std::make_unique<QCache<QString, CWrappedTextLayout>>(KEPT_LAYOUTS))
 {
     setModel(m_pModel);
@@ -195,6 +226,7 @@ void CFoodListBox::Measure(CFoodListModelItem& item)
     item.strDrawn = wrapped.strDrawn;
     item.bPreWrapped = wrapped.bPreWrapped;
     item.size = QSize(m_nMeasuredWidth + TEXT_INDENT, wrapped.nHeight);
+    item.bMeasured = true;
 }
 
 int CFoodListBox::GetTextWidth() const
@@ -210,11 +242,25 @@ int CFoodListBox::AddString(const QString& text)
     CFoodListModelItem item;
     item.strText = text;
     item.strShown = FoodListDisplayText(text);
-    Measure(item);
     ++m_nSilent;
     m_pModel->Append(std::move(item));
     --m_nSilent;
     return count;
+}
+
+int CFoodListBox::AddStrings(const QStringList& texts)
+{
+    const int nRoom = MAX_ITEMS - GetCount();
+    const int nAdded = std::min(nRoom, static_cast<int>(texts.size()));
+    std::vector<CFoodListModelItem> items(static_cast<size_t>(std::max(0, nAdded)));
+    for (int i = 0; i < nAdded; ++i) {
+        items[static_cast<size_t>(i)].strText = texts[i];
+        items[static_cast<size_t>(i)].strShown = FoodListDisplayText(texts[i]);
+    }
+    ++m_nSilent;
+    m_pModel->Append(std::move(items));
+    --m_nSilent;
+    return std::max(0, nAdded);
 }
 
 int CFoodListBox::DeleteString(int index)
@@ -276,21 +322,19 @@ QString CFoodListBox::GetDrawnText(int index) const
 {
     if (index < 0 || index >= GetCount())
         return QString();
-    return m_pModel->m_items[static_cast<size_t>(index)].strDrawn;
+    return m_pModel->Measured(index).strDrawn;
 }
 
 int CFoodListBox::GetItemHeight(int index) const
 {
     if (index < 0 || index >= GetCount())
         return 0;
-    return m_pModel->m_items[static_cast<size_t>(index)].size.height();
+    return m_pModel->Measured(index).size.height();
 }
 
 void CFoodListBox::RemeasureAll()
 {
     m_nMeasuredWidth = MeasureWidth();
-    for (CFoodListModelItem& item : m_pModel->m_items)
-        Measure(item);
     m_pModel->SizesChanged();
     scheduleDelayedItemsLayout();
 }

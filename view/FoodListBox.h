@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CFoodListModel;
@@ -17,10 +18,10 @@ QString FoodListDisplayText(const QString& itemText);
 
 // An unsorted list of food texts "n;name", drawn by FoodListDisplayText, word-wrapped to the list's width, in
 // blue, the selected item in red with no highlight bar, the current item framed by a dotted focus rectangle
-// when the list has the focus. Each item's height is measured once when it is added (again only if the list's
-// width or font changes), so long fills stay fast. Programmatic changes (SetCurSel, AddString, DeleteString,
-// ResetContent) emit nothing; the user's clicks and keys emit SelChange, a double click on an item DblClk.
-// Enter is not a double click.
+// when the list has the focus. Each item's height is measured the first time it is needed (again only after
+// the list's width or font changes), so long fills stay fast. Programmatic changes (SetCurSel, AddString,
+// DeleteString, ResetContent) emit nothing; the user's clicks and keys emit SelChange, a double click on an
+// item DblClk. Enter is not a double click.
 class CFoodListBox : public QListView
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
 
     // Appends text as the last item; returns its index, or -1 when the list is full.
     int AddString(const QString& text);
+    // Appends texts in order, in one insertion, as far as the list has room; returns how many were added.
+    int AddStrings(const QStringList& texts);
     // Removes item index; returns the number of items left, or -1 for an index out of range.
     int DeleteString(int index);
     // Removes every item.

@@ -28,9 +28,12 @@ void CVytView::OnMealChange()
     m_lbMeal->ResetContent();
     ClearItemColumn();
     const CMeal& meal = m_pDoc->m_meal[m_nMeal];
+    QStringList texts;
+    texts.reserve(meal.GetSize());
     for (int i = 0; i < meal.GetSize(); ++i) {
-        m_lbMeal->AddString(Text(CFood::GetFoodName(meal.GetAt(i)->m_nFood)));
+        texts.append(Text(CFood::GetFoodName(meal.GetAt(i)->m_nFood)));
     }
+    m_lbMeal->AddStrings(texts);
     ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
 }
 

@@ -304,6 +304,43 @@ TEST_F(FoodListBoxTest, FocusRectangleOnTheCurrentItem)
     EXPECT_EQ(blackAbove, 0);
 }
 
+TEST_F(FoodListBoxTest, AddingManyAtOnceEqualsAddingOneByOne)
+{
+    const QStringList texts = {"5;Milk (1 cup)",
+                               "700;Beef, ground, lean, broiled medium, with gravy and onions (3 oz)", "7;",
+                               "1961;Grandma's soup"};
+    list->setGeometry(0, 0, 160, 200);
+    CFoodListBox one(&window);
+    one.setGeometry(0, 0, 160, 200);
+    for (const QString& text : texts)
+        one.AddString(text);
+    int selected = 0;
+    QObject::connect(list, &CFoodListBox::SelChange, [&] { ++selected; });
+    EXPECT_EQ(list->AddStrings(texts), texts.size());
+    EXPECT_EQ(list->AddStrings({}), 0);
+    ASSERT_EQ(list->GetCount(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(list->GetText(i), texts[i]);
+        EXPECT_EQ(list->GetDrawnText(i), one.GetDrawnText(i));
+        EXPECT_EQ(list->GetItemHeight(i), one.GetItemHeight(i));
+    }
+    window.show();
+    list->doItemsLayout();
+    one.doItemsLayout();
+    EXPECT_EQ(Grab(), one.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(selected, 0) << "a fill is the program's doing, not the user's";
+
+    // Only as many as there is room for.
+    list->ResetContent();
+    QStringList many;
+    for (int i = 0; i < CFoodListBox::MAX_ITEMS - 1; ++i)
+        many << QStringLiteral("%1;Food").arg(i);
+    EXPECT_EQ(list->AddStrings(many), CFoodListBox::MAX_ITEMS - 1);
+    EXPECT_EQ(list->AddStrings({"1;Last", "2;One too many"}), 1);
+    EXPECT_EQ(list->GetCount(), CFoodListBox::MAX_ITEMS);
+    EXPECT_EQ(list->GetText(CFoodListBox::MAX_ITEMS - 1), "1;Last");
+}
+
 TEST_F(FoodListBoxTest, HeightsFollowWordWrapping)
 {
     list->setGeometry(0, 0, 160, 200);
