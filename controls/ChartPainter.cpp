@@ -74,12 +74,13 @@ void FillPoint(QPainter& p, const QPainterPath& shape, int i, const CChartLook& 
     p.restore();
 }
 
-// Draws text in box on one line, elided at the right when it is too wide.
-void DrawLine(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align)
+// Draws text in box on one line, elided (at the right unless told otherwise) when it is too wide.
+void DrawLine(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align,
+              Qt::TextElideMode elide = Qt::ElideRight)
 {
     const QFontMetricsF fm(p.font(), p.device());
     p.drawText(box, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
-               fm.elidedText(text, Qt::ElideRight, box.width()));
+               fm.elidedText(text, elide, box.width()));
 }
 
 // The title, centred, wrapped at spaces onto at most two lines (the rest elided); returns the height used.
@@ -107,9 +108,10 @@ qreal DrawTitle(QPainter& p, const QRectF& area, const QString& title, const CCh
         lines << words.mid(w).join(u' ');
     const qreal lineHeight = fm.height();
     p.setPen(look.bMonochrome ? Qt::black : QColor(0x20, 0x20, 0x20));
+    // The second line keeps its end when it is cut: a long file name keeps the name, not the folders.
     for (int i = 0; i < lines.size(); ++i)
         DrawLine(p, QRectF(area.left(), area.top() + i * lineHeight, area.width(), lineHeight), lines[i],
-                 Qt::AlignHCenter);
+                 Qt::AlignHCenter, i == 0 ? Qt::ElideRight : Qt::ElideMiddle);
     return lines.size() * lineHeight + px * 0.4;
 }
 
