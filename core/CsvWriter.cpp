@@ -58,10 +58,10 @@ void CCsvWriter::AddText(std::string_view text)
     m_str += '"';
 }
 
-void CCsvWriter::AddNumber(std::string_view number)
+void CCsvWriter::AddPlain(std::string_view text)
 {
     StartCell();
-    m_str += number;
+    m_str += text;
 }
 
 void CCsvWriter::AddEmpty()

@@ -12,8 +12,9 @@ public:
     // text a spreadsheet would take for a formula (starting with "=", "+", "-", "@", a tab or a CR) is
     // written after an apostrophe, inside quotes, so that it shows as text.
     void AddText(std::string_view text);
-    // A cell written as given: only for the texts of the number functions (digits, a "-", a ".").
-    void AddNumber(std::string_view number);
+    // A cell of the program's own written as given: the texts of the number functions, and fixed words with
+    // no comma, quote or line break (the fat mark "-" is a word, not a formula).
+    void AddPlain(std::string_view text);
     // A cell with nothing in it.
     void AddEmpty();
     // Ends the row (a row of no cells is an empty line).

@@ -55,8 +55,8 @@ TEST(CsvWriter, RowsSeparateCellsByCommasAndEndInCrLf)
     CCsvWriter csv;
     csv.AddText("file");
     csv.AddEmpty();
-    csv.AddNumber("-3");
-    csv.AddNumber("0.25");
+    csv.AddPlain("-3");
+    csv.AddPlain("0.25");
     csv.EndRow();
     csv.AddEmpty();
     csv.AddEmpty();
