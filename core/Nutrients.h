@@ -58,6 +58,23 @@ public:
 CNutrients CalcRecommended(std::int16_t age, std::int16_t weight, std::int16_t activity,
                            std::int16_t pregnant, std::int16_t lactating);
 
+// The mother's data as the settings file holds them (section "Caloric Need").
+struct CMotherData
+{
+    std::int16_t nAge = 30;      // years
+    std::int16_t nWeight = 130;  // pounds
+    std::int16_t nActivity = 5;  // 1..10
+    std::int16_t nPregnant = 0;  // 1 when pregnant
+    std::int16_t nLactating = 0; // 1 when nursing
+};
+
+class CProfileSnapshot;
+// The five keys of section "Caloric Need" in profile, with LoadRecommended's defaults for the missing ones.
+CMotherData LoadMotherData(const CProfileSnapshot& profile);
+// CalcRecommended of the data, or all zeros when the age or the weight is not above 0; an activity outside
+// 1..10 is taken as the nearest level.
+CNutrients RecommendedFor(const CMotherData& mother);
+
 // CalcRecommended of the mother's data in the program's settings file, section "Caloric Need" (Age 30,
 // Weight 130, Activity 5, Pregnant 0, Lactating 0 when absent); all zeros when Age or Weight is 0.
 CNutrients LoadRecommended();

@@ -188,23 +188,34 @@ CNutrients CalcRecommended(std::int16_t age, std::int16_t weight, std::int16_t a
     return recommended;
 }
 
+CMotherData LoadMotherData(const CProfileSnapshot& profile)
+{
+    CMotherData mother;
+    mother.nAge = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_AGE, DEFAULT_RECOMMENDED_AGE));
+    mother.nWeight = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_WEIGHT, DEFAULT_RECOMMENDED_WEIGHT));
+    mother.nActivity = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_ACTIVITY, DEFAULT_ACTIVITY));
+    mother.nPregnant = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_PREGNANT, DEFAULT_PREGNANT));
+    mother.nLactating = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_LACTATING, DEFAULT_LACTATING));
+    return mother;
+}
+
+CNutrients RecommendedFor(const CMotherData& mother)
+{
+    // A hand-edited negative age or weight is as unusable as a zero one; an activity outside the
+    // dialog's 1..10 is taken as the nearest level.
+    if (mother.nAge <= 0 || mother.nWeight <= 0)
+        return CNutrients();
+    return CalcRecommended(mother.nAge, mother.nWeight, std::clamp<std::int16_t>(mother.nActivity, 1, 10),
+                           mother.nPregnant, mother.nLactating);
+}
+
 CNutrients LoadRecommended()
 {
     // One reading of the file for all five keys.
-    const CProfileSnapshot profile = AppProfile().Snapshot();
-    const auto age = static_cast<std::int16_t>(
-        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_AGE, DEFAULT_RECOMMENDED_AGE));
-    const auto weight = static_cast<std::int16_t>(
-        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_WEIGHT, DEFAULT_RECOMMENDED_WEIGHT));
-    const auto activity = static_cast<std::int16_t>(
-        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_ACTIVITY, DEFAULT_ACTIVITY));
-    const auto pregnant = static_cast<std::int16_t>(
-        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_PREGNANT, DEFAULT_PREGNANT));
-    const auto lactating = static_cast<std::int16_t>(
-        profile.GetProfileInt(SECTION_CALORIC_NEED, KEY_LACTATING, DEFAULT_LACTATING));
-    // A hand-edited negative age or weight is as unusable as a zero one; an activity outside the
-    // dialog's 1..10 is taken as the nearest level.
-    if (age <= 0 || weight <= 0)
-        return CNutrients();
-    return CalcRecommended(age, weight, std::clamp<std::int16_t>(activity, 1, 10), pregnant, lactating);
+    return RecommendedFor(LoadMotherData(AppProfile().Snapshot()));
 }
