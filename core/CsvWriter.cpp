@@ -34,28 +34,50 @@ void CCsvWriter::StartCell()
     m_bRowStarted = true;
 }
 
-void CCsvWriter::AddText(std::string_view text)
+std::string CCsvWriter::TextCell(std::string_view text)
 {
-    StartCell();
-    std::string cell = UserFoodLine::DecodeText(text);
+    // One pass tells whether the text is ASCII (so already UTF-8) and whether it needs quotes; most texts
+    // are plain and are taken as they are.
+    const bool bFormula = StartsLikeFormula(text);
+    bool bAscii = true;
+    bool bQuote = bFormula;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        bAscii = bAscii && b < 0x80;
+        bQuote = bQuote || b == ',' || b == '"' || b == '\r' || b == '\n';
+    }
+    if (bAscii && !bQuote && text.find('\0') == std::string_view::npos)
+        return std::string(text);
+
+    std::string cell = bAscii ? std::string(text) : UserFoodLine::DecodeText(text);
     for (char& ch : cell) {
         if (ch == '\0')
             ch = ' '; // a NUL ends the line for many readers of text files
     }
-    const bool bFormula = StartsLikeFormula(cell);
-    if (!bFormula && cell.find_first_of(",\"\r\n") == std::string::npos) {
-        m_str += cell;
-        return;
-    }
-    m_str += '"';
+    if (!bQuote)
+        return cell;
+    std::string quoted;
+    quoted.reserve(cell.size() + 4);
+    quoted += '"';
     if (bFormula)
-        m_str += '\'';
+        quoted += '\'';
     for (const char ch : cell) {
         if (ch == '"')
-            m_str += '"';
-        m_str += ch;
+            quoted += '"';
+        quoted += ch;
     }
-    m_str += '"';
+    quoted += '"';
+    return quoted;
+}
+
+void CCsvWriter::AddText(std::string_view text)
+{
+    AddPlain(TextCell(text));
+}
+
+void CCsvWriter::Reserve(std::size_t nBytes)
+{
+    m_str.reserve(nBytes);
 }
 
 void CCsvWriter::AddPlain(std::string_view text)

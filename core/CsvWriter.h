@@ -12,6 +12,8 @@ public:
     // text a spreadsheet would take for a formula (starting with "=", "+", "-", "@", a tab or a CR) is
     // written after an apostrophe, inside quotes, so that it shows as text.
     void AddText(std::string_view text);
+    // The cell AddText writes for text, for a text repeated on many rows (AddPlain it then).
+    static std::string TextCell(std::string_view text);
     // A cell of the program's own written as given: the texts of the number functions, and fixed words with
     // no comma, quote or line break (the fat mark "-" is a word, not a formula).
     void AddPlain(std::string_view text);
@@ -19,6 +21,9 @@ public:
     void AddEmpty();
     // Ends the row (a row of no cells is an empty line).
     void EndRow();
+
+    // Makes room for nBytes of text.
+    void Reserve(std::size_t nBytes);
 
     const std::string& GetText() const { return m_str; }
     // The text written so far, leaving the writer empty.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/DayReport.h"
+#include "core/Nutrients.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the days of a report are compared with: the mother's data, the recommended amounts computed from
+// it, and the fat-warning level the entries are marked against.
+struct CReportTargets
+{
+    std::int16_t nAge = 0;      // years
+    std::int16_t nWeight = 0;   // pounds
+    std::int16_t nActivity = 0; // 1..10
+    bool bPregnant = false;
+    bool bLactating = false; // never together with bPregnant
+    std::int16_t nFatWarning = 0;
+    CNutrients recommended; // the "% RDA" references; all zeros when the data give none
+};
+
+// One day of a report: where it came from (the path as named, or a new day's title) and its analysis.
+struct CReportedDay
+{
+    std::string strFile;
+    CDayReport report;
+};
+
+// The "% RDA" of amount against reference, truncated toward zero; 0 for a reference of 0, and results beyond
+// the 16-bit range held at its ends.
+std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference);
+
+// The average of the days' totals as the weight control plan takes it: their sum divided by their count,
+// each amount truncated toward zero. All zeros for no days; at most 65535 days count.
+CNutrients AverageDayTotal(const std::vector<CReportedDay>& days);
+
+// The report as text for a terminal of 100 columns: per day the analysis as it is printed, then the
+// recommended amounts and the day's "% RDA"; with several days the average day last. UTF-8, LF line ends.
+std::string FormatReportText(const std::vector<CReportedDay>& days, const CReportTargets& targets);
+
+// The report as comma-separated values (RFC 4180, UTF-8, CR LF): a header row, then per day one row per food
+// entry, one per meal total of a meal with entries, and one for the day total.
+std::string FormatReportCsv(const std::vector<CReportedDay>& days);
+
+// The report as one JSON document: the targets, each day with its six meals, foods, totals, shares of
+// calories and "% RDA", and with several days the average day.
+std::string FormatReportJson(const std::vector<CReportedDay>& days, const CReportTargets& targets);
