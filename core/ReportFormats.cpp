@@ -3,6 +3,8 @@
 #include "core/CsvWriter.h"
 #include "core/JsonWriter.h"
 #include "core/NumberText.h"
+#include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "core/UserFoodLine.h"
 
@@ -291,6 +293,32 @@ void JsonDay(CJsonWriter& json, const CReportedDay& day, const CReportTargets& t
 }
 
 } // namespace
+
+CReportTargets LoadReportTargets(const CProfileSnapshot& profile)
+{
+    const CMotherData mother = LoadMotherData(profile);
+    CReportTargets targets;
+    targets.nAge = mother.nAge;
+    targets.nWeight = mother.nWeight;
+    targets.nActivity = mother.nActivity;
+    targets.bPregnant = mother.nPregnant != 0;
+    targets.bLactating = !targets.bPregnant && mother.nLactating != 0; // pregnant takes precedence
+    targets.nFatWarning = static_cast<std::int16_t>(
+        profile.GetProfileInt(SECTION_FAT_WARNING, KEY_PERCENT, DEFAULT_FAT_WARNING_PERCENT));
+    UpdateRecommended(targets);
+    return targets;
+}
+
+void UpdateRecommended(CReportTargets& targets)
+{
+    CMotherData mother;
+    mother.nAge = targets.nAge;
+    mother.nWeight = targets.nWeight;
+    mother.nActivity = targets.nActivity;
+    mother.nPregnant = targets.bPregnant ? 1 : 0;
+    mother.nLactating = targets.bLactating ? 1 : 0;
+    targets.recommended = RecommendedFor(mother);
+}
 
 std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference)
 {

@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// What a report is written as.
+enum class ReportFormat
+{
+    Text,
+    Csv,
+    Json,
+    Pdf,
+};
+
 // What the days of a report are compared with: the mother's data, the recommended amounts computed from
 // it, and the fat-warning level the entries are marked against.
 struct CReportTargets
@@ -19,6 +28,13 @@ struct CReportTargets
     std::int16_t nFatWarning = 0;
     CNutrients recommended; // the "% RDA" references; all zeros when the data give none
 };
+
+class CProfileSnapshot;
+// The targets the program itself uses: the mother's data of section "Caloric Need" (as LoadRecommended reads
+// them) and the fat-warning level of "Fat Warning"/"Percent" (30 when absent).
+CReportTargets LoadReportTargets(const CProfileSnapshot& profile);
+// Recomputes targets.recommended after a change of the mother's data in targets.
+void UpdateRecommended(CReportTargets& targets);
 
 // One day of a report: where it came from (the path as named, or a new day's title) and its analysis.
 struct CReportedDay

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ReportFormats.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,15 +9,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-// What vyt-report writes.
-enum class ReportFormat
-{
-    Text,
-    Csv,
-    Json,
-    Pdf,
-};
 
 // The page size of a PDF report; Default follows the locale as the print dialog does.
 enum class ReportPaper

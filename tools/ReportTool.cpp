@@ -5,10 +5,9 @@
 #include "core/FileError.h"
 #include "core/ProfileFile.h"
 #include "core/ReportFormats.h"
-#include "core/SettingsKeys.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
-#include "output/ReportPdf.h"
+#include "output/ReportExport.h"
 #include "tools/ReportCommandLine.h"
 
 #include <cerrno>
@@ -55,33 +54,23 @@ std::string FileMessage(const CFileError& error, const std::string& path)
     return message.find(path) == std::string::npos ? path + ": " + message : message;
 }
 
-// The mother's data and the fat-warning level of the settings, each option given taking the place of its
-// setting; the recommended amounts follow the rules of the day window's "% RDA".
+// The targets of the settings, each option given taking the place of its setting.
 CReportTargets ResolveTargets(const CReportCommandLine& cmd, const CProfileSnapshot& profile)
 {
-    CMotherData mother = LoadMotherData(profile);
+    CReportTargets targets = LoadReportTargets(profile);
     if (cmd.age)
-        mother.nAge = *cmd.age;
+        targets.nAge = *cmd.age;
     if (cmd.weight)
-        mother.nWeight = *cmd.weight;
+        targets.nWeight = *cmd.weight;
     if (cmd.activity)
-        mother.nActivity = *cmd.activity;
+        targets.nActivity = *cmd.activity;
     if (cmd.state != ReportMotherState::FromSettings) {
-        mother.nPregnant = cmd.state == ReportMotherState::Pregnant ? 1 : 0;
-        mother.nLactating = cmd.state == ReportMotherState::Lactating ? 1 : 0;
+        targets.bPregnant = cmd.state == ReportMotherState::Pregnant;
+        targets.bLactating = cmd.state == ReportMotherState::Lactating;
     }
-
-    CReportTargets targets;
-    targets.nAge = mother.nAge;
-    targets.nWeight = mother.nWeight;
-    targets.nActivity = mother.nActivity;
-    targets.bPregnant = mother.nPregnant != 0;
-    targets.bLactating = !targets.bPregnant && mother.nLactating != 0; // pregnant takes precedence
-    targets.recommended = RecommendedFor(mother);
-    targets.nFatWarning =
-        cmd.fatWarning ? *cmd.fatWarning
-                       : static_cast<std::int16_t>(profile.GetProfileInt(SECTION_FAT_WARNING, KEY_PERCENT,
-                                                                         DEFAULT_FAT_WARNING_PERCENT));
+    if (cmd.fatWarning)
+        targets.nFatWarning = *cmd.fatWarning;
+    UpdateRecommended(targets);
     return targets;
 }
 
@@ -128,34 +117,18 @@ int RunReport(const std::vector<std::string>& args, int out, int err)
     if (days.empty())
         return status; // nothing to report: an earlier output file stays as it was
 
-    std::string bytes;
-    switch (cmd.format) {
-    case ReportFormat::Text:
-        bytes = FormatReportText(days, targets);
-        break;
-    case ReportFormat::Csv:
-        bytes = FormatReportCsv(days);
-        break;
-    case ReportFormat::Json:
-        bytes = FormatReportJson(days, targets);
-        break;
-    case ReportFormat::Pdf: {
-        const QPageSize::PageSizeId paper = cmd.paper == ReportPaper::Letter ? QPageSize::Letter
-                                            : cmd.paper == ReportPaper::A4   ? QPageSize::A4
-                                                                             : DefaultReportPaper();
-        std::string error;
-        std::optional<std::string> pdf = RenderReportPdf(days, paper, error);
-        if (!pdf) {
-            Complain(err, error);
-            return REPORT_EXIT_FAILED;
-        }
-        bytes = std::move(*pdf);
-        break;
-    }
+    const QPageSize::PageSizeId paper = cmd.paper == ReportPaper::Letter ? QPageSize::Letter
+                                        : cmd.paper == ReportPaper::A4   ? QPageSize::A4
+                                                                         : DefaultReportPaper();
+    std::string error;
+    const std::optional<std::string> bytes = RenderReport(days, targets, cmd.format, paper, error);
+    if (!bytes) {
+        Complain(err, error);
+        return REPORT_EXIT_FAILED;
     }
 
     if (cmd.output) {
-        const CFileWriteResult written = WriteFileAtomically(*cmd.output, bytes);
+        const CFileWriteResult written = WriteFileAtomically(*cmd.output, *bytes);
         if (!written.Ok()) {
             Complain(err,
                      FileMessage(CFileError::FromErrno(written.nError, FileOperation::Writing), *cmd.output));
@@ -163,7 +136,7 @@ int RunReport(const std::vector<std::string>& args, int out, int err)
         }
         return status;
     }
-    if (const int e = WriteAll(out, bytes); e != 0) {
+    if (const int e = WriteAll(out, *bytes); e != 0) {
         // A reader that went away wants no more and needs no message.
         if (e != EPIPE)
             Complain(err, std::string("cannot write the report: ") + std::strerror(e));

@@ -164,10 +164,11 @@ protected:
     }
 
     // vyt-report with args, in the test's folder.
-    SRun Report(const std::vector<std::string>& args, StdOut stdOut = StdOut::Captured) const
+    SRun Report(const std::vector<std::string>& args, StdOut stdOut = StdOut::Captured,
+                std::vector<std::string> env = {}) const
     {
-        return RunProgram(GRAVIDEL_REPORT_TOOL, args, m_dir,
-                          {"XDG_CONFIG_HOME=" + (m_dir / "config").string()}, stdOut);
+        env.push_back("XDG_CONFIG_HOME=" + (m_dir / "config").string());
+        return RunProgram(GRAVIDEL_REPORT_TOOL, args, m_dir, env, stdOut);
     }
     // python3 running the program text with args, in the test's folder.
     SRun Python(const std::string& program, const std::vector<std::string>& args) const

@@ -184,6 +184,17 @@ TEST_F(ReportOutputTest, PdfHasEveryDayOnItsOwnPagesInThePaperAsked)
             << pages[1];
         EXPECT_EQ(pages[2].find("BREAKFAST"), std::string::npos) << pages[2];
     }
+
+    // Without --paper the locale decides: Letter where it measures in US units.
+    for (const Case c : {Case{"en_US.UTF-8", "(letter)"}, Case{"de_DE.UTF-8", "(A4)"}, Case{"C", "(A4)"}}) {
+        SCOPED_TRACE(c.paper);
+        ASSERT_EQ(Report({"--format", "pdf", "--output", "day.pdf", "example45.qdy"}, StdOut::Captured,
+                         std::vector<std::string>{"LC_ALL=" + std::string(c.paper)})
+                      .status,
+                  0);
+        const SRun info = RunProgram(GRAVIDEL_PDFINFO, {"day.pdf"}, m_dir, {});
+        EXPECT_NE(info.out.find(c.pageSize), std::string::npos) << info.out;
+    }
 }
 
 } // namespace

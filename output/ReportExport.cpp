@@ -1,4 +1,4 @@
-#include "output/ReportPdf.h"
+#include "output/ReportExport.h"
 
 #include "controls/PainterCanvas.h"
 #include "core/PrintFont.h"
@@ -16,15 +16,8 @@ namespace {
 constexpr int PDF_RESOLUTION = 1200;
 constexpr qreal PDF_MARGIN_POINTS = 10;
 
-} // namespace
-
-QPageSize::PageSizeId DefaultReportPaper()
-{
-    return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
-}
-
-std::optional<std::string> RenderReportPdf(const std::vector<CReportedDay>& days, QPageSize::PageSizeId paper,
-                                           std::string& error)
+std::optional<std::string> RenderPdf(const std::vector<CReportedDay>& days, QPageSize::PageSizeId paper,
+                                     std::string& error)
 {
     QByteArray bytes;
     {
@@ -62,4 +55,27 @@ std::optional<std::string> RenderReportPdf(const std::vector<CReportedDay>& days
         }
     }
     return bytes.toStdString();
+}
+
+} // namespace
+
+QPageSize::PageSizeId DefaultReportPaper()
+{
+    return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+}
+
+std::optional<std::string> RenderReport(const std::vector<CReportedDay>& days, const CReportTargets& targets,
+                                        ReportFormat format, QPageSize::PageSizeId paper, std::string& error)
+{
+    switch (format) {
+    case ReportFormat::Text:
+        return FormatReportText(days, targets);
+    case ReportFormat::Csv:
+        return FormatReportCsv(days);
+    case ReportFormat::Json:
+        return FormatReportJson(days, targets);
+    case ReportFormat::Pdf:
+        break;
+    }
+    return RenderPdf(days, paper, error);
 }
