@@ -11,7 +11,7 @@ namespace report_test {
 
 // Personal foods 1961.. : names a spreadsheet would take for formulas, text that is not UTF-8 (Windows-1252
 // "Café"), UTF-8, commas, and a name long enough to wrap in the text report.
-inline constexpr std::string_view USER_FOODS =
+inline const std::string USER_FOODS =
     "\"=HYPERLINK(http://example.com) (1 cup)\",240,120,2,30,0,0,10,0\n"
     "\"Caf\xE9 au lait, large (1 cup)\",250,110,6,10,5,60,220,0\n"
     "\"Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
@@ -29,7 +29,7 @@ protected:
         ReportTest::SetUp();
         std::filesystem::copy_file(std::filesystem::path(GRAVIDEL_TEST_DATA) / "example45.qdy",
                                    m_dir / "example45.qdy");
-        WriteFile(m_dir / "userfood.txt", USER_FOODS);
+        WriteText(m_dir / "userfood.txt", USER_FOODS);
         // 164 is a fried egg: 70 % of its calories from fat.
         WriteDay(m_dir / "marked.qdy", {{{164, 1.0f}, {1961, 2.0f}},
                                         {},
@@ -38,7 +38,7 @@ protected:
                                         {{1963, 1.5f}},
                                         {{1964, 1.0f}, {1965, 0.3f}}});
         WriteDay(m_dir / "empty.qdy", {});
-        WriteFile(m_dir / "damaged.qdy", ReadFile(m_dir / "example45.qdy").substr(0, 20));
+        WriteText(m_dir / "damaged.qdy", ReadText(m_dir / "example45.qdy").substr(0, 20));
     }
 };
 

@@ -5,19 +5,17 @@
 
 #include "core/DayArchive.h"
 #include "core/Food.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,19 +115,8 @@ inline SRun RunProgram(const std::string& program, const std::vector<std::string
     return run;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::ReadText;
+using testsupport::WriteText;
 
 // A day of the given meals: each a list of (food number, servings).
 inline void WriteDay(const std::filesystem::path& path,
@@ -140,27 +127,18 @@ inline void WriteDay(const std::filesystem::path& path,
         for (const auto& [food, servings] : meals[m])
             day[m].Add(std::make_unique<CFood>(food, servings));
     }
-    const std::vector<std::uint8_t> bytes = EncodeDay(day);
-    WriteFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    testsupport::WriteBytes(path, EncodeDay(day));
 }
 
-// A fresh folder for one test, removed afterwards; the report tool runs in it and finds its settings in
-// config/ below it.
-class ReportTest : public ::testing::Test
+// A fresh folder for one test (m_dir), removed afterwards; the report tool runs in it and finds its settings
+// in config/ below it.
+class ReportTest : public testsupport::TempDirTest
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vyt-report-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        TempDirTest::SetUp();
         std::filesystem::create_directory(m_dir / "config");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // vyt-report with args, in the test's folder.
@@ -177,9 +155,7 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         return RunProgram(GRAVIDEL_PYTHON3, all, m_dir, {});
     }
-    void WriteSettings(std::string_view text) const { WriteFile(m_dir / "config" / "VYT.INI", text); }
-
-    std::filesystem::path m_dir;
+    void WriteSettings(const std::string& text) const { WriteText(m_dir / "config" / "VYT.INI", text); }
 };
 
 } // namespace report_test

@@ -11,15 +11,7 @@ namespace {
 class ReportFaultTest : public ReportDaysTest
 {
 protected:
-    // The names in the test's folder, sorted.
-    std::vector<std::string> FolderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FolderNames() const { return testsupport::FolderNames(m_dir); }
 };
 
 TEST_F(ReportFaultTest, ExitStatusSaysWhatWentWrong)
@@ -130,25 +122,28 @@ TEST_F(ReportFaultTest, ADamagedDayAmongGoodOnesIsNamedAndTheOthersStillReported
 
 TEST_F(ReportFaultTest, OutputReplacesTheFileOnlyWithACompleteReport)
 {
-    WriteFile(m_dir / "report.csv", "old report\n");
+    WriteText(m_dir / "report.csv", "old report\n");
     const auto names = FolderNames();
 
     // A complete report replaces the old one; nothing else appears in the folder.
     SRun run = Report({"--format", "csv", "--output", "report.csv", "example45.qdy"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(m_dir / "report.csv"), Report({"--format", "csv", "example45.qdy"}).out);
+    EXPECT_EQ(ReadText(m_dir / "report.csv"), Report({"--format", "csv", "example45.qdy"}).out);
     EXPECT_EQ(FolderNames(), names);
 
     // No day readable: the old file stays.
-    WriteFile(m_dir / "report.csv", "old report\n");
+    WriteText(m_dir / "report.csv", "old report\n");
     run = Report({"--format", "csv", "--output", "report.csv", "damaged.qdy"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(ReadFile(m_dir / "report.csv"), "old report\n");
+    EXPECT_EQ(ReadText(m_dir / "report.csv"), "old report\n");
 
-    // An output that cannot be written: a message naming it, and no file, partial or temporary, left.
+    // An output that cannot be written: a message naming it, and no file, partial or temporary, left; a
+    // read-only file stays as it was.
     std::filesystem::create_directory(m_dir / "folder.csv");
-    for (const char* target : {"folder.csv", "no-such-folder/report.csv"}) {
+    WriteText(m_dir / "read-only.csv", "old report\n");
+    std::filesystem::permissions(m_dir / "read-only.csv", std::filesystem::perms::owner_read);
+    for (const char* target : {"folder.csv", "no-such-folder/report.csv", "read-only.csv"}) {
         SCOPED_TRACE(target);
         run = Report({"--format", "csv", "--output", target, "example45.qdy"});
         EXPECT_EQ(run.status, 1);
@@ -156,10 +151,12 @@ TEST_F(ReportFaultTest, OutputReplacesTheFileOnlyWithACompleteReport)
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
     EXPECT_TRUE(std::filesystem::is_empty(m_dir / "folder.csv"));
-    auto withFolder = names;
-    withFolder.push_back("folder.csv");
-    std::sort(withFolder.begin(), withFolder.end());
-    EXPECT_EQ(FolderNames(), withFolder);
+    EXPECT_EQ(ReadText(m_dir / "read-only.csv"), "old report\n");
+    auto withTargets = names;
+    withTargets.push_back("folder.csv");
+    withTargets.push_back("read-only.csv");
+    std::sort(withTargets.begin(), withTargets.end());
+    EXPECT_EQ(FolderNames(), withTargets);
 }
 
 TEST_F(ReportFaultTest, AClosedPipeEndsQuietlyAndAFullDiskWithAMessage)
@@ -180,7 +177,7 @@ TEST_F(ReportFaultTest, TheSettingsFileIsNeverWritten)
     WriteSettings(settings);
     const auto before = std::filesystem::last_write_time(m_dir / "config" / "VYT.INI");
     EXPECT_EQ(Report({"--age", "40", "--fat-warning", "10", "--pregnant", "example45.qdy"}).status, 0);
-    EXPECT_EQ(ReadFile(m_dir / "config" / "VYT.INI"), settings);
+    EXPECT_EQ(ReadText(m_dir / "config" / "VYT.INI"), settings);
     EXPECT_EQ(std::filesystem::last_write_time(m_dir / "config" / "VYT.INI"), before);
 
     // Without a settings file none is created.

@@ -17,16 +17,16 @@ void ExpectGolden(const std::string& actual, const std::string& name)
 {
     const std::filesystem::path expected = GOLDEN_DIR / name;
     if (const char* update = std::getenv("GRAVIDEL_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
-        WriteFile(expected, actual);
+        WriteText(expected, actual);
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(expected)) << expected;
-    EXPECT_EQ(actual, ReadFile(expected)) << "differs from " << expected;
+    EXPECT_EQ(actual, ReadText(expected)) << "differs from " << expected;
 }
 
 // Mother's data and a fat-warning level in the settings; the options replace some of them.
-constexpr std::string_view WEEK_SETTINGS = "[Caloric Need]\nAge=35\nWeight=140\nActivity=7\nLactating=1\n"
-                                           "[Fat Warning]\nPercent=25\n";
+const std::string WEEK_SETTINGS = "[Caloric Need]\nAge=35\nWeight=140\nActivity=7\nLactating=1\n"
+                                  "[Fat Warning]\nPercent=25\n";
 const std::vector<std::string> WEEK_ARGS = {"--weight",      "150",        "--pregnant",
                                             "example45.qdy", "marked.qdy", "empty.qdy"};
 
