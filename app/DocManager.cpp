@@ -386,6 +386,28 @@ bool CDocManager::OnFileSaveAs(CVytDoc* pDoc)
     return DoSave(pDoc, QString());
 }
 
+bool CDocManager::OnFileExport(CVytDoc* pDoc)
+{
+    if (!pDoc)
+        return false;
+    const QString proposed = ProposeExportPath(*pDoc);
+    std::optional<CExportTarget> target;
+    if (m_askExportTarget) {
+        target = m_askExportTarget(proposed);
+    } else {
+        const std::unique_ptr<QFileDialog> dialog = MakeExportDialog(m_pDialogParent, proposed);
+        dialog->exec();
+        target = ExportTargetOf(*dialog);
+    }
+    if (!target)
+        return false;
+    if (const std::optional<QString> error = WriteDayExport(*pDoc, *target)) {
+        VytMessageBox(m_pDialogParent, *error, MbIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 bool CDocManager::SaveModified(CVytDoc* pDoc)
 {
     if (!pDoc || !pDoc->IsModified())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DayExport.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -76,6 +78,10 @@ public:
     bool OnFileSave(CVytDoc* pDoc);
     // File Save As: asks for a path proposing the day's file name, then saves there.
     bool OnFileSaveAs(CVytDoc* pDoc);
+    // File Export: asks for a file and its type proposing the day's title, then writes the day as it stands
+    // (saved or not) there, as vyt-report writes it. False when the user cancelled or the write failed (the
+    // failure message is shown).
+    bool OnFileExport(CVytDoc* pDoc);
     // Asks "Save Changes to ...?" for a modified day and saves on Yes. False when the day must stay open
     // (Cancel, or the save did not happen).
     bool SaveModified(CVytDoc* pDoc);
@@ -103,6 +109,9 @@ public:
     void SetViewFactory(ViewFactory factory) { m_viewFactory = std::move(factory); }
     void SetOpenPathChooser(PathChooser chooser) { m_askOpenPath = std::move(chooser); }
     void SetSavePathChooser(PathChooser chooser) { m_askSavePath = std::move(chooser); }
+    // Asks for File Export's file and type, given the proposed path; nothing cancels.
+    using ExportChooser = std::function<std::optional<CExportTarget>(const QString& proposed)>;
+    void SetExportChooser(ExportChooser chooser) { m_askExportTarget = std::move(chooser); }
 
     // Closing a day window by its own close button: asks, and closes the day unless the user keeps it.
     bool OnFrameClose(QMdiSubWindow* pFrame);
@@ -135,4 +144,5 @@ private:
     ViewFactory m_viewFactory;
     PathChooser m_askOpenPath;
     PathChooser m_askSavePath;
+    ExportChooser m_askExportTarget;
 };

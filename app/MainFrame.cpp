@@ -74,6 +74,9 @@ public:
         case ID_FILE_SAVE_AS:
             m_manager.OnFileSaveAs(pDoc);
             return true;
+        case ID_FILE_EXPORT:
+            m_manager.OnFileExport(pDoc);
+            return true;
         case ID_FILE_CLOSE:
             m_manager.CloseDocument(pDoc);
             return true;
@@ -84,7 +87,7 @@ public:
 
     std::optional<bool> OnUpdateCommand(unsigned id) override
     {
-        if (id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_CLOSE)
+        if (id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_FILE_EXPORT || id == ID_FILE_CLOSE)
             return m_manager.ActiveDocument() != nullptr ? std::optional<bool>(true) : std::nullopt;
         return std::nullopt;
     }

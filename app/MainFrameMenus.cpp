@@ -89,6 +89,7 @@ void CMainFrame::CreateActions()
     AddAction(ID_FILE_CLOSE, QStringLiteral("&Close"));
     AddAction(ID_FILE_SAVE, QStringLiteral("&Save"), "Ctrl+S", "save");
     AddAction(ID_FILE_SAVE_AS, QStringLiteral("Save &As..."));
+    AddAction(ID_FILE_EXPORT, QStringLiteral("&Export..."));
     AddAction(ID_FILE_PRINT, QStringLiteral("&Print..."), "Ctrl+P", "print");
     AddAction(ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Pre&view"));
     AddAction(ID_FILE_PRINT_SETUP, QStringLiteral("P&rint Setup..."));
@@ -152,7 +153,8 @@ void CMainFrame::CreateMenus()
     m_pFileMenuNoDay->addAction(m_actions[ID_APP_EXIT]);
 
     m_pFileMenuDay = NewMenu(QStringLiteral("&File"), "file-menu");
-    for (unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+    for (unsigned id :
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT})
         m_pFileMenuDay->addAction(m_actions[id]);
     m_pFileMenuDay->addSeparator();
     m_pFileMenuDay->addAction(m_actions[ID_FILE_PRINT]);

@@ -16,6 +16,7 @@ enum CommandId : unsigned
     ID_TOOLS_CALORIC_MOTHER = 32789,
     ID_TOOLS_CALORIC_CHILD = 32790,
     ID_OPTIONS_SCREEN_COLOR = 32793,
+    ID_FILE_EXPORT = 32810, // the day as a PDF, a spreadsheet or JSON
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

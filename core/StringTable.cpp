@@ -127,6 +127,7 @@ constexpr CStringEntry STRINGS[] = {
     {32789, "Determine caloric and nutrient requirements of the mother"},
     {32790, "Determine caloric and nutrient requirements of the child"},
     {32793, "Select the background color of your window"},
+    {32810, "Export the active document as a PDF, a spreadsheet or JSON for another program"},
 
     {57344, "Quorvanta Gravidel"},
     {57345, "For Help, press F1"},

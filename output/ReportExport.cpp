@@ -16,7 +16,7 @@ namespace {
 constexpr int PDF_RESOLUTION = 1200;
 constexpr qreal PDF_MARGIN_POINTS = 10;
 
-std::optional<std::string> RenderPdf(const std::vector<CReportedDay>& days, QPageSize::PageSizeId paper,
+std::optional<std::string> RenderPdf(const std::vector<CReportedDay>& days, const QPageLayout& layout,
                                      std::string& error)
 {
     QByteArray bytes;
@@ -25,10 +25,7 @@ std::optional<std::string> RenderPdf(const std::vector<CReportedDay>& days, QPag
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(PDF_RESOLUTION);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(paper), QPageLayout::Portrait,
-                        QMarginsF(PDF_MARGIN_POINTS, PDF_MARGIN_POINTS, PDF_MARGIN_POINTS, PDF_MARGIN_POINTS),
-                        QPageLayout::Point));
+        writer.setPageLayout(layout);
         writer.setCreator(QStringLiteral("Quorvanta Gravidel"));
         QPainter painter;
         if (!painter.begin(&writer)) {
@@ -59,13 +56,20 @@ std::optional<std::string> RenderPdf(const std::vector<CReportedDay>& days, QPag
 
 } // namespace
 
+QPageLayout ReportPageLayout(QPageSize::PageSizeId paper)
+{
+    return QPageLayout(QPageSize(paper), QPageLayout::Portrait,
+                       QMarginsF(PDF_MARGIN_POINTS, PDF_MARGIN_POINTS, PDF_MARGIN_POINTS, PDF_MARGIN_POINTS),
+                       QPageLayout::Point);
+}
+
 QPageSize::PageSizeId DefaultReportPaper()
 {
     return QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
 }
 
 std::optional<std::string> RenderReport(const std::vector<CReportedDay>& days, const CReportTargets& targets,
-                                        ReportFormat format, QPageSize::PageSizeId paper, std::string& error)
+                                        ReportFormat format, const QPageLayout& layout, std::string& error)
 {
     switch (format) {
     case ReportFormat::Text:
@@ -77,5 +81,5 @@ std::optional<std::string> RenderReport(const std::vector<CReportedDay>& days, c
     case ReportFormat::Pdf:
         break;
     }
-    return RenderPdf(days, paper, error);
+    return RenderPdf(days, layout, error);
 }

@@ -121,7 +121,8 @@ int RunReport(const std::vector<std::string>& args, int out, int err)
                                         : cmd.paper == ReportPaper::A4   ? QPageSize::A4
                                                                          : DefaultReportPaper();
     std::string error;
-    const std::optional<std::string> bytes = RenderReport(days, targets, cmd.format, paper, error);
+    const std::optional<std::string> bytes =
+        RenderReport(days, targets, cmd.format, ReportPageLayout(paper), error);
     if (!bytes) {
         Complain(err, error);
         return REPORT_EXIT_FAILED;

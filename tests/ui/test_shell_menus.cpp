@@ -116,8 +116,8 @@ TEST_F(ShellMenus, WithDayTheFrameShowsMenu3AndBack)
     EXPECT_TRUE(m_pFrame->IsDayMenu());
     EXPECT_EQ(Layout(menus[0]),
               (std::vector<unsigned>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
-                                     SEP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, SEP,
-                                     ID_FILE_MRU_FILE1, SEP, ID_APP_EXIT}));
+                                     ID_FILE_EXPORT, SEP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                                     ID_FILE_PRINT_SETUP, SEP, ID_FILE_MRU_FILE1, SEP, ID_APP_EXIT}));
     EXPECT_EQ(Layout(menus[1]), (std::vector<unsigned>{ID_VIEW_CALORIC_ANALYSIS, ID_VIEW_NUTRIENT_ANALYSIS,
                                                        SEP, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}));
     EXPECT_EQ(Layout(menus[2]), TOOLS_LAYOUT);
@@ -132,8 +132,8 @@ TEST_F(ShellMenus, WithDayTheFrameShowsMenu3AndBack)
     EXPECT_EQ(Layout(menus[5]), HELP_LAYOUT);
 
     m_pFrame->UpdateCommands();
-    for (unsigned id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ,
-                        ID_WINDOW_ARRANGE})
+    for (unsigned id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_WINDOW_CASCADE,
+                        ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         EXPECT_TRUE(m_pFrame->Action(id)->isEnabled()) << "command " << id;
     // Commands only the view answers stay off while it does not.
     for (unsigned id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_VIEW_CALORIC_ANALYSIS,
@@ -159,6 +159,7 @@ TEST_F(ShellMenus, CommandTextsAndKeys)
         {ID_FILE_CLOSE, "&Close", ""},
         {ID_FILE_SAVE, "&Save", "Ctrl+S"},
         {ID_FILE_SAVE_AS, "Save &As...", ""},
+        {ID_FILE_EXPORT, "&Export...", ""},
         {ID_FILE_PRINT, "&Print...", "Ctrl+P"},
         {ID_FILE_PRINT_PREVIEW, "Print Pre&view", ""},
         {ID_FILE_PRINT_SETUP, "P&rint Setup...", ""},
