@@ -1,5 +1,6 @@
 #include "app/DayExport.h"
 
+#include "controls/WaitCursor.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DayArchive.h"
 #include "core/DayReport.h"
@@ -54,16 +55,6 @@ std::string ToLocal(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
-
-// The wait cursor for as long as the object lives.
-class CWaitCursor
-{
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/Nutrients.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -186,4 +187,13 @@ void SetFatWarning(std::int16_t percent)
 std::int16_t GetFatWarning()
 {
     return g_nFatWarning;
+}
+
+std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference)
+{
+    if (reference == 0)
+        return 0; // no reference amount (age or weight 0 in the settings): nothing to compare with
+    const std::int64_t pct = static_cast<std::int64_t>(amount) * 100 / reference;
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(pct, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
 }

@@ -89,6 +89,10 @@ std::int64_t CalcEnergyNeedPortable(std::int16_t age, std::int16_t weight, std::
 // Pounds to kilograms as a 32-bit float (130 gives 58.96696).
 float PoundsToKilograms(std::uint16_t pounds);
 
+// The % RDA of amount against reference, truncated toward zero; 0 for a reference of 0, and results beyond
+// the 16-bit range are held at its ends.
+std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference);
+
 // The program-wide fat-warning threshold, percent of calories from fat (0 until a diet view sets it).
 void SetFatWarning(std::int16_t percent);
 std::int16_t GetFatWarning();

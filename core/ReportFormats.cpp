@@ -320,15 +320,6 @@ void UpdateRecommended(CReportTargets& targets)
     targets.recommended = RecommendedFor(mother);
 }
 
-std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference)
-{
-    if (reference == 0)
-        return 0; // no reference amount (age or weight 0 in the settings): nothing to compare with
-    const std::int64_t pct = static_cast<std::int64_t>(amount) * 100 / reference;
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(pct, std::numeric_limits<std::int16_t>::min(),
-                                                              std::numeric_limits<std::int16_t>::max()));
-}
-
 CNutrients AverageDayTotal(const std::vector<CReportedDay>& days)
 {
     CNutrients sum;

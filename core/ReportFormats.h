@@ -43,10 +43,6 @@ struct CReportedDay
     CDayReport report;
 };
 
-// The "% RDA" of amount against reference, truncated toward zero; 0 for a reference of 0, and results beyond
-// the 16-bit range held at its ends.
-std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference);
-
 // The average of the days' totals as the weight control plan takes it: their sum divided by their count,
 // each amount truncated toward zero. All zeros for no days; at most 65535 days count.
 CNutrients AverageDayTotal(const std::vector<CReportedDay>& days);

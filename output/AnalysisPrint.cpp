@@ -2,6 +2,7 @@
 
 #include "controls/MessageBox.h"
 #include "controls/PainterCanvas.h"
+#include "controls/WaitCursor.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DayTotals.h"
 #include "core/NumberText.h"
@@ -55,16 +56,6 @@ PreviewDialogHook& PreviewHook()
     static PreviewDialogHook hook;
     return hook;
 }
-
-// The wait cursor for as long as it lives.
-class CWaitCursor
-{
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 QString Text(unsigned id)
 {

@@ -43,16 +43,6 @@ float ReadServings(std::string_view text)
     return fServings;
 }
 
-std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference)
-{
-    if (reference == 0) {
-        return 0; // no reference amount (age or weight 0 in the settings): nothing to compare with
-    }
-    const std::int64_t pct = static_cast<std::int64_t>(amount) * 100 / reference;
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(pct, std::numeric_limits<std::int16_t>::min(),
-                                                              std::numeric_limits<std::int16_t>::max()));
-}
-
 RdaBand RdaBandOf(int row, std::int16_t pct)
 {
     switch (row) {

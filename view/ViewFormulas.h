@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Nutrients.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -10,9 +12,7 @@
 // gives 100.
 float ReadServings(std::string_view text);
 
-// The % RDA of amount against reference, truncated toward zero; 0 for a reference of 0, and results beyond
-// the 16-bit range are held at its ends.
-std::int16_t RdaPercent(std::int32_t amount, std::int32_t reference);
+// RdaPercent, the percentage itself, is the core's (core/Nutrients.h): the reports compute it too.
 
 // The band a % RDA falls in, which the bar shows as its colour.
 enum class RdaBand

@@ -73,7 +73,7 @@ TEST_F(ReportFaultTest, ExitStatusSaysWhatWentWrong)
          "vyt-report: missing.qdy Cannot find this file. Please verify that the correct path and file name "
          "are "
          "given.\n"},
-        {{"damaged.qdy"}, 1, "vyt-report: damaged.qdy: Unexpected file format.\n"},
+        {{"damaged.qdy"}, 1, "vyt-report: damaged.qdy Unexpected file format.\n"},
         {{"--version"}, 0, ""},
         {{"--help", "--bogus"}, 2, "vyt-report: unknown option --bogus (see vyt-report --help)\n"},
     };
@@ -109,7 +109,7 @@ TEST_F(ReportFaultTest, ADamagedDayAmongGoodOnesIsNamedAndTheOthersStillReported
             Report({"--format", format, "example45.qdy", "damaged.qdy", "missing.qdy", "marked.qdy"});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err,
-                  "vyt-report: damaged.qdy: Unexpected file format.\n"
+                  "vyt-report: damaged.qdy Unexpected file format.\n"
                   "vyt-report: missing.qdy Cannot find this file. Please verify that the correct path "
                   "and file name are given.\n");
         EXPECT_NE(run.out.find("example45.qdy"), std::string::npos);
