@@ -90,12 +90,18 @@ bool CChartControl::Print(QPrinter& printer) const
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    PaintPage(p, printer.pageLayout().paintRectPixels(printer.resolution()),
+              printer.colorMode() == QPrinter::GrayScale);
+    return p.end();
+}
+
+void CChartControl::PaintPage(QPainter& p, const QRect& page, bool bGrey) const
+{
+    // The painter's origin is the printable area's corner; the graph keeps the dialog's proportions.
     const QRectF area(0, 0, page.width(), page.width() / 2.0);
     CChartLook look = m_look;
-    look.bMonochrome = m_look.bMonochrome || printer.colorMode() == QPrinter::GrayScale;
+    look.bMonochrome = m_look.bMonochrome || bGrey;
     PaintChart(p, area, m_data, look);
-    return p.end();
 }
 
 void CChartControl::SetChartKind(ChartKind kind)

@@ -35,6 +35,8 @@ public:
     // Draws the graph on the upper half of a page of printer, in black and white when the printer prints
     // grey. False when the printer cannot be opened; nothing else is drawn then.
     bool Print(QPrinter& printer) const;
+    // The same on an open painter, for a page whose printable area is page (device pixels).
+    void PaintPage(QPainter& p, const QRect& page, bool bGrey) const;
 
     void SetChartKind(ChartKind kind);
     // Units written after each point's amount, in point order.

@@ -49,6 +49,7 @@ private:
     void OnInitDialog();
     void OnSelChange();
     void OnPrint();
+    void PrintPdf(const QPrinter& printer);
     void SendGraphData();
 
     CDayTotals m_totals;

@@ -177,14 +177,31 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
         EXPECT_TRUE(printed.contains("SNACK - Afternoon")) << printed.toStdString();
     }
 
-    // A printer that cannot be opened: the program's message, and the dialog stays.
-    CNutrientGraphDlg::SetPrintDialogHook([&](QPrinter& asked, QWidget*) {
-        asked.setOutputFormat(QPrinter::PdfFormat);
-        asked.setOutputFileName(m_dir.filePath("no such folder/graph.pdf"));
-        return true;
-    });
-    dialog.GetPrintButton()->click();
-    EXPECT_EQ(m_messages, std::vector<QString>{"Cannot get printer device context."});
+    // A PDF that cannot be written: the message names the file, and an old file keeps its bytes.
+    const QString readOnly = m_dir.filePath("kept.pdf");
+    {
+        QFile old(readOnly);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old bytes");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    for (const QString& target : {m_dir.filePath("no such folder/graph.pdf"), readOnly}) {
+        CNutrientGraphDlg::SetPrintDialogHook([&](QPrinter& asked, QWidget*) {
+            asked.setOutputFormat(QPrinter::PdfFormat);
+            asked.setOutputFileName(target);
+            return true;
+        });
+        m_messages.clear();
+        dialog.GetPrintButton()->click();
+        ASSERT_EQ(m_messages.size(), std::size_t{1});
+        EXPECT_TRUE(m_messages[0].startsWith("Cannot write the PDF file " + target + ": "))
+            << m_messages[0].toStdString();
+        EXPECT_TRUE(m_messages[0].endsWith(". Nothing was saved under that name."));
+    }
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old bytes");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("no such folder")));
 
     CNutrientGraphDlg::SetPrintDialogHook({});
     printer.setOutputFileName(file);
