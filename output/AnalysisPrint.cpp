@@ -87,10 +87,11 @@ bool IsPdfFile(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-// Runs the job on a painter already active on device, with the progress dialog.
+// Runs the job on a painter already active on device, with the wait cursor and the progress dialog.
 CAnalysisResult RunJob(const CDayReport& report, QPainter& painter, QPagedPaintDevice& device,
                        QWidget* parent)
 {
+    CWaitCursor wait;
     CPainterCanvas canvas(painter, &device);
     QProgressDialog progress(QStringLiteral("Printing the nutritional analysis ..."),
                              QStringLiteral("Cancel"), 0, std::max(1, report.GetEntryCount()), parent);
@@ -185,7 +186,6 @@ void PaintRequested(const CDayReport& report, QPrinter& printer, QWidget* parent
         ReportCut(PrintAnalysisReport(report, printer, parent), parent);
         return;
     }
-    CWaitCursor wait;
     QPainter painter(&printer);
     if (painter.isActive())
         RunJob(report, painter, printer, parent);
@@ -242,7 +242,6 @@ CAnalysisResult PrintAnalysisReport(const CDayReport& report, QPrinter& printer,
         return WritePdf(report, printer, parent);
     CAnalysisResult failed;
     failed.end = CAnalysisResult::EEnd::DeviceFailed;
-    CWaitCursor wait;
     QPainter painter;
     if (!painter.begin(&printer)) {
         VytMessageBox(parent, QStringLiteral("Cannot print on %1.")

@@ -10,9 +10,11 @@
 #include "output/Printer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -294,6 +296,7 @@ TEST_F(AnalysisPrint, CancelEndsALongJobWithoutAFile)
         Add(i % MEAL_COUNT, static_cast<std::uint16_t>((i * 37) % 961), 1.0f);
     m_printer.setOutputFileName(Pdf("cancelled.pdf"));
     bool bSeen = false;
+    bool bWaitCursor = false;
     QTimer timer;
     timer.setInterval(50);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -301,6 +304,8 @@ TEST_F(AnalysisPrint, CancelEndsALongJobWithoutAFile)
             auto* progress = qobject_cast<QProgressDialog*>(widget);
             if (progress != nullptr && progress->isVisible()) {
                 bSeen = true;
+                bWaitCursor = QGuiApplication::overrideCursor() != nullptr &&
+                              QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
                 progress->cancel();
             }
         }
@@ -309,6 +314,8 @@ TEST_F(AnalysisPrint, CancelEndsALongJobWithoutAFile)
     const CAnalysisResult result = PrintAnalysisReport(Report(), m_printer, nullptr);
     timer.stop();
     EXPECT_TRUE(bSeen) << "the progress dialog shows after half a second";
+    EXPECT_TRUE(bWaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor ends with the job";
     EXPECT_EQ(result.end, CAnalysisResult::EEnd::Cancelled);
     EXPECT_LT(result.nPages, 1000);
     EXPECT_FALSE(QFile::exists(Pdf("cancelled.pdf")));
@@ -336,6 +343,7 @@ TEST_F(AnalysisPrint, EntryTallerThanAPageEndsTheJobAndSaysSo)
 TEST_F(AnalysisPrint, ChosenFontIsScaledToThePrintersPixels)
 {
     SetFontDialogHook([](QFont& font) {
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the dialog is not under the wait cursor";
         font = QFont(QStringLiteral("DejaVu Serif"));
         font.setPointSize(24);
         font.setBold(true);
