@@ -50,6 +50,8 @@ QString HelpTopicForCommand(unsigned id)
         return IndexAnchor("file-save");
     case ID_FILE_SAVE_AS:
         return IndexAnchor("file-save-as");
+    case ID_FILE_EXPORT:
+        return IndexAnchor("file-export");
     case ID_FILE_PRINT:
         return IndexAnchor("file-print");
     case ID_FILE_PRINT_PREVIEW:

@@ -1,6 +1,7 @@
 // File Export of a day: the save dialog's types and proposal, and the file each type writes, which is what
 // vyt-report writes for the same day.
 #include "app/DayExport.h"
+#include "app/HelpWindow.h"
 #include "core/CommandIds.h"
 #include "core/Food.h"
 #include "test_shell_fixture.h"
@@ -156,6 +157,9 @@ TEST_F(FileExport, TheDialogOffersTheThreeTypesAndFollowsTheChosenOne)
     }
     dialog->setResult(QDialog::Rejected);
     EXPECT_FALSE(ExportTargetOf(*dialog));
+
+    // F1 on the menu item opens its own section of the help.
+    EXPECT_EQ(HelpTopicForCommand(ID_FILE_EXPORT), "index.html#file-export");
 }
 
 } // namespace
