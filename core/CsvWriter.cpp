@@ -25,6 +25,45 @@ bool StartsLikeFormula(std::string_view text)
     }
 }
 
+// Appends the cell of text to out.
+void AppendTextCell(std::string& out, std::string_view text)
+{
+    // One pass tells whether the text is ASCII (so already UTF-8) and whether it needs quotes; most texts
+    // are plain and are taken as they are.
+    const bool bFormula = StartsLikeFormula(text);
+    bool bAscii = true;
+    bool bQuote = bFormula;
+    bool bNul = false;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        bAscii = bAscii && b < 0x80;
+        bQuote = bQuote || b == ',' || b == '"' || b == '\r' || b == '\n';
+        bNul = bNul || b == 0;
+    }
+    if (bAscii && !bQuote && !bNul) {
+        out += text;
+        return;
+    }
+
+    std::string decoded;
+    if (!bAscii) {
+        decoded = UserFoodLine::DecodeText(text);
+        text = decoded;
+    }
+    if (bQuote) {
+        out += '"';
+        if (bFormula)
+            out += '\'';
+    }
+    for (const char ch : text) {
+        if (ch == '"')
+            out += '"';
+        out += ch == '\0' ? ' ' : ch; // a NUL ends the line for many readers of text files
+    }
+    if (bQuote)
+        out += '"';
+}
+
 } // namespace
 
 void CCsvWriter::StartCell()
@@ -36,43 +75,15 @@ void CCsvWriter::StartCell()
 
 std::string CCsvWriter::TextCell(std::string_view text)
 {
-    // One pass tells whether the text is ASCII (so already UTF-8) and whether it needs quotes; most texts
-    // are plain and are taken as they are.
-    const bool bFormula = StartsLikeFormula(text);
-    bool bAscii = true;
-    bool bQuote = bFormula;
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        bAscii = bAscii && b < 0x80;
-        bQuote = bQuote || b == ',' || b == '"' || b == '\r' || b == '\n';
-    }
-    if (bAscii && !bQuote && text.find('\0') == std::string_view::npos)
-        return std::string(text);
-
-    std::string cell = bAscii ? std::string(text) : UserFoodLine::DecodeText(text);
-    for (char& ch : cell) {
-        if (ch == '\0')
-            ch = ' '; // a NUL ends the line for many readers of text files
-    }
-    if (!bQuote)
-        return cell;
-    std::string quoted;
-    quoted.reserve(cell.size() + 4);
-    quoted += '"';
-    if (bFormula)
-        quoted += '\'';
-    for (const char ch : cell) {
-        if (ch == '"')
-            quoted += '"';
-        quoted += ch;
-    }
-    quoted += '"';
-    return quoted;
+    std::string cell;
+    AppendTextCell(cell, text);
+    return cell;
 }
 
 void CCsvWriter::AddText(std::string_view text)
 {
-    AddPlain(TextCell(text));
+    StartCell();
+    AppendTextCell(m_str, text);
 }
 
 void CCsvWriter::Reserve(std::size_t nBytes)

@@ -72,8 +72,18 @@ CDayReport BuildDayReport(const CVytDoc& doc, const std::array<CNutrients, MEAL_
 
 CDayReport BuildDayReport(const CVytDoc& doc, std::int16_t nFatWarning)
 {
-    std::array<CNutrients, MEAL_COUNT> mealTotals;
-    for (int m = 0; m < MEAL_COUNT; ++m)
-        mealTotals[static_cast<std::size_t>(m)] = doc.m_meal[static_cast<std::size_t>(m)].GetTotal();
-    return BuildDayReport(doc, mealTotals, GetDayTotal(doc.m_meal), nFatWarning);
+    // The totals from the amounts the entries already hold: each meal the sum of its entries, the day the sum
+    // of the meals, which is what the meals' own totals give (the additions wrap around, so the order of
+    // adding does not matter), without scaling every entry twice more.
+    CDayReport report = BuildDayReport(doc, {}, CNutrients(), nFatWarning);
+    report.dayTotal = CNutrients();
+    for (CReportMeal& meal : report.meals) {
+        meal.total = CNutrients();
+        for (const CReportEntry& entry : meal.entries)
+            meal.total += entry.amounts;
+        meal.nFatPercent = meal.total.FatPercent();
+        report.dayTotal += meal.total;
+    }
+    report.nDayFatPercent = report.dayTotal.FatPercent();
+    return report;
 }

@@ -70,6 +70,15 @@ std::string FloatToText(float x)
 {
     if (!std::isfinite(x) || x == 0.0f)
         return "0";
+    // The servings most entries have, whole ones and quarters, are exact in a float and within four digits
+    // their own text, so they skip the decimal conversion below.
+    if (std::fabs(x) < 10000.0f && x == std::trunc(x))
+        return LongToText(static_cast<std::int32_t>(x));
+    if (const float quarters = x * 4.0f; std::fabs(x) < 100.0f && quarters == std::trunc(quarters)) {
+        static constexpr const char* QUARTERS[] = {"", ".25", ".5", ".75"};
+        const int n = std::abs(static_cast<int>(quarters));
+        return (x < 0.0f ? "-" : "") + std::to_string(n / 4) + QUARTERS[n % 4];
+    }
     const CDecimal17 d = ToDecimal17(static_cast<double>(x));
     int place = 3 - d.exponent;
     std::uint64_t digits = RoundScaled(d, place);

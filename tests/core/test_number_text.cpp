@@ -27,18 +27,33 @@ TEST(NumberText, FloatToTextKeepsFourSignificantDigits)
         const char* expected;
     };
     const Case cases[] = {
-        {1.0f, "1"},          {1.5f, "1.5"},
-        {0.25f, "0.25"},      {0.3333333f, "0.3333"},
-        {12.34567f, "12.35"}, {100.0f, "100"},
+        {1.0f, "1"},
+        {1.5f, "1.5"},
+        {0.25f, "0.25"},
+        {0.3333333f, "0.3333"},
+        {12.34567f, "12.35"},
+        {100.0f, "100"},
         {0.1f, "0.1"}, // the float is a hair above 0.1
         {0.3f, "0.3"}, // and this one a hair below
-        {2.5f, "2.5"},        {10.0f, "10"},
-        {99.99f, "99.99"},    {99.995f, "100"},   // carries into a fifth digit and drops back to four
-        {9.9995f, "10"},                          // the float lies a hair above the midpoint
-        {9.9994f, "9.999"},   {1.0625f, "1.063"}, // an exact midpoint rounds up, not to even
-        {0.15625f, "0.1563"}, {0.0001234f, "0.0001234"},
-        {12345.0f, "12350"},  {0.0f, "0"},
+        {2.5f, "2.5"},
+        {10.0f, "10"},
+        {99.99f, "99.99"},
+        {99.995f, "100"}, // carries into a fifth digit and drops back to four
+        {9.9995f, "10"},  // the float lies a hair above the midpoint
+        {9.9994f, "9.999"},
+        {1.0625f, "1.063"}, // an exact midpoint rounds up, not to even
+        {0.15625f, "0.1563"},
+        {0.0001234f, "0.0001234"},
+        {12345.0f, "12350"},
+        {0.0f, "0"},
         {-1.25f, "-1.25"},
+        // Whole numbers and quarters take a shorter way; at its edges the result is the same.
+        {99.75f, "99.75"},
+        {100.25f, "100.3"},
+        {-0.75f, "-0.75"},
+        {9999.0f, "9999"},
+        {10000.0f, "10000"},
+        {3.0f, "3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToText(c.x), c.expected) << c.x;
