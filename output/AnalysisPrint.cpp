@@ -12,6 +12,7 @@
 #include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "core/VytDoc.h"
+#include "output/PdfFile.h"
 #include "output/Printer.h"
 
 #include <QApplication>
@@ -123,58 +124,23 @@ void ReportCut(const CAnalysisResult& result, QWidget* parent)
             .arg(result.nPages));
 }
 
-// Writes the job as a PDF to printer's output file: the pages go to memory first, then through the program's
-// one file writer, so no partial PDF is left under the chosen name.
+// Writes the job as a PDF to printer's output file, whole or not at all (output/PdfFile.h).
 CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWidget* parent)
 {
-    const QString path = QFileInfo(printer.outputFileName()).absoluteFilePath();
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    CAnalysisResult failed;
-    failed.end = CAnalysisResult::EEnd::DeviceFailed;
-    auto fail = [&](const QString& why) {
-        VytMessageBox(parent,
-                      QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved under that name.")
-                          .arg(QDir::toNativeSeparators(path), why));
-        return failed;
-    };
-    // What is sure to fail is told before the pages are made; the writer has the last word.
-    const QFileInfo target(path);
-    if (!folder.isDir())
-        return fail(QStringLiteral("its folder does not exist"));
-    if (target.isDir())
-        return fail(QStringLiteral("it is a folder, not a file"));
-    if (target.exists() && !target.isWritable())
-        return fail(QStringLiteral("the file is read-only"));
-    if (!target.exists() && !folder.isWritable())
-        return fail(QStringLiteral("its folder cannot be written"));
-
-    QByteArray bytes;
     CAnalysisResult result;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(printer.resolution());
-        writer.setPageLayout(printer.pageLayout());
-        writer.setCreator(VytAppTitle());
-        writer.setTitle(QString::fromStdString(report.strTitle));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(QStringLiteral("the PDF could not be started"));
-        result = RunJob(report, painter, writer, parent);
-        painter.end();
-    }
-    if (result.end == CAnalysisResult::EEnd::Cancelled)
-        return result;
-    if (result.end == CAnalysisResult::EEnd::DeviceFailed)
-        return fail(QStringLiteral("the PDF could not take page %1").arg(result.nPages + 1));
-
-    CWaitCursor wait;
-    const CFileWriteResult written =
-        WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!written.Ok())
-        return fail(QString::fromLocal8Bit(std::strerror(written.nError)));
+    const PdfWritten written = WritePdfFile(
+        printer, QString::fromStdString(report.strTitle),
+        [&](QPainter& painter, QPagedPaintDevice& pages) {
+            result = RunJob(report, painter, pages, parent);
+            if (result.end == CAnalysisResult::EEnd::DeviceFailed)
+                ReportPdfNotWritten(parent, QFileInfo(printer.outputFileName()).absoluteFilePath(),
+                                    QStringLiteral("the PDF could not take page %1").arg(result.nPages + 1));
+            return result.end != CAnalysisResult::EEnd::Cancelled &&
+                   result.end != CAnalysisResult::EEnd::DeviceFailed;
+        },
+        parent);
+    if (written == PdfWritten::Failed)
+        result.end = CAnalysisResult::EEnd::DeviceFailed;
     return result;
 }
 

@@ -4,24 +4,19 @@
 #include "controls/DialogUnits.h"
 #include "controls/HelpTopic.h"
 #include "controls/MessageBox.h"
-#include "core/AtomicFileWriter.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
 #include "core/StringTable.h"
+#include "output/PdfFile.h"
 #include "output/Printer.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QPagedPaintDevice>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <cstring>
-#include <string_view>
 
 namespace {
 
@@ -150,35 +145,14 @@ void CNutrientGraphDlg::OnPrint()
 
 void CNutrientGraphDlg::PrintPdf(const QPrinter& printer)
 {
-    // The page is made in memory and the file replaced only when it is whole, so a failure leaves the
-    // file as it was.
-    const QString path = printer.outputFileName();
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(printer.resolution());
-        writer.setPageLayout(printer.pageLayout());
-        writer.setCreator(VytAppTitle());
-        writer.setTitle(GraphTitle(m_nNutrient));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            VytMessageBox(this, Text(IDS_NO_PRINTER_DC));
-            return;
-        }
-        m_graph->PaintPage(painter, writer.pageLayout().paintRectPixels(writer.resolution()),
-                           printer.colorMode() == QPrinter::GrayScale);
-        painter.end();
-    }
-    const CFileWriteResult written =
-        WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!written.Ok())
-        VytMessageBox(
-            this,
-            QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved under that name.")
-                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(written.nError))));
+    const bool bGrey = printer.colorMode() == QPrinter::GrayScale;
+    WritePdfFile(
+        printer, GraphTitle(m_nNutrient),
+        [&](QPainter& painter, QPagedPaintDevice& pages) {
+            m_graph->PaintPage(painter, pages.pageLayout().paintRectPixels(printer.resolution()), bGrey);
+            return true;
+        },
+        this);
 }
 
 void CNutrientGraphDlg::accept()
