@@ -113,6 +113,10 @@ std::optional<CExportTarget> ExportTargetOf(const QFileDialog& dialog)
 
 std::optional<QString> WriteDayExport(const CVytDoc& doc, const CExportTarget& target)
 {
+    const std::string path = ToLocal(QFileInfo(target.path).absoluteFilePath());
+    if (IsDayFileTarget(path, {doc.GetPathName()}))
+        return QStringLiteral("%1\nis a day file. Choose another name for the export.").arg(target.path);
+
     const CWaitCursor wait;
     CReportTargets targets = LoadReportTargets(AppProfile().Snapshot());
     // The marks of the day window and the print-out, with the level the program holds now.
@@ -127,7 +131,6 @@ std::optional<QString> WriteDayExport(const CVytDoc& doc, const CExportTarget& t
         RenderReport(days, targets, target.format, VytPrinter().pageLayout(), error);
     if (!bytes)
         return QString::fromStdString(error);
-    const std::string path = ToLocal(QFileInfo(target.path).absoluteFilePath());
     const CFileWriteResult written = WriteFileAtomically(path, *bytes);
     if (!written.Ok())
         return QString::fromStdString(

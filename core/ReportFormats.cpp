@@ -1,6 +1,7 @@
 #include "core/ReportFormats.h"
 
 #include "core/CsvWriter.h"
+#include "core/DayArchive.h"
 #include "core/JsonWriter.h"
 #include "core/NumberText.h"
 #include "core/ProfileFile.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -293,6 +296,22 @@ void JsonDay(CJsonWriter& json, const CReportedDay& day, const CReportTargets& t
 }
 
 } // namespace
+
+bool IsDayFileTarget(const std::string& path, const std::vector<std::string>& dayFiles)
+{
+    const std::string_view extension = DAY_FILE_EXTENSION;
+    if (path.size() >= extension.size() &&
+        std::equal(extension.begin(), extension.end(),
+                   path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+        return true;
+    for (const std::string& day : dayFiles) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(path, day, ec) && !ec)
+            return true;
+    }
+    return false;
+}
 
 CReportTargets LoadReportTargets(const CProfileSnapshot& profile)
 {

@@ -36,6 +36,11 @@ CReportTargets LoadReportTargets(const CProfileSnapshot& profile);
 // Recomputes targets.recommended after a change of the mother's data in targets.
 void UpdateRecommended(CReportTargets& targets);
 
+// Whether a report must not be written to path: its name ends in ".qdy" (in any letter case), or it is the
+// same file as one of the day files (an existing file reached by another name or a link). So a slip of the
+// hand cannot replace a day with its report.
+bool IsDayFileTarget(const std::string& path, const std::vector<std::string>& dayFiles);
+
 // One day of a report: where it came from (the path as named, or a new day's title) and its analysis.
 struct CReportedDay
 {

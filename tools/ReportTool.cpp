@@ -98,6 +98,12 @@ int RunReport(const std::vector<std::string>& args, int out, int err)
         return WriteAll(out, text) == 0 ? REPORT_EXIT_OK : REPORT_EXIT_FAILED;
     }
 
+    if (cmd.output && IsDayFileTarget(*cmd.output, cmd.days)) {
+        Complain(err, "--output " + *cmd.output +
+                          " is a day file: a report never replaces one (see vyt-report --help)");
+        return REPORT_EXIT_USAGE;
+    }
+
     const CReportTargets targets = ResolveTargets(cmd, AppProfile().Snapshot());
     int status = REPORT_EXIT_OK;
     std::vector<CReportedDay> days;

@@ -74,6 +74,14 @@ TEST_F(ReportFaultTest, ExitStatusSaysWhatWentWrong)
          "are "
          "given.\n"},
         {{"damaged.qdy"}, 1, "vyt-report: damaged.qdy Unexpected file format.\n"},
+        {{"--format", "csv", "--output", "monday.QDY", "example45.qdy"},
+         2,
+         "vyt-report: --output monday.QDY is a day file: a report never replaces one (see vyt-report "
+         "--help)\n"},
+        {{"--output", "./marked.qdy", "marked.qdy"},
+         2,
+         "vyt-report: --output ./marked.qdy is a day file: a report never replaces one (see vyt-report "
+         "--help)\n"},
         {{"--version"}, 0, ""},
         {{"--help", "--bogus"}, 2, "vyt-report: unknown option --bogus (see vyt-report --help)\n"},
     };

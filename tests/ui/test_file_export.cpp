@@ -111,12 +111,13 @@ TEST_F(FileExport, TheDayIsExportedAsItStandsSavedOrNot)
     EXPECT_EQ(m_proposed[0], QDir::current().filePath(QStringLiteral("KVX1.pdf")));
 }
 
-TEST_F(FileExport, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)
+TEST_F(FileExport, AFileThatCannotBeWrittenOrIsADayIsNamedAndNothingIsLeft)
 {
     ASSERT_NE(Manager().OpenDocumentFile(m_strDay), nullptr);
+    const QByteArray day = ReadAll(m_strDay);
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.pdf")));
     const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const char* name : {"folder.pdf", "missing/out.csv"}) {
+    for (const char* name : {"folder.pdf", "missing/out.csv", "example45.qdy", "other.QDY"}) {
         m_messages.clear();
         Export(ReportFormat::Pdf, TempPath(name));
         ASSERT_EQ(m_messages.size(), 1u) << name;
@@ -125,6 +126,7 @@ TEST_F(FileExport, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft)
     }
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_TRUE(QDir(TempPath("folder.pdf")).isEmpty());
+    EXPECT_EQ(ReadAll(m_strDay), day) << "a report never replaces a day file";
 }
 
 TEST_F(FileExport, TheDialogOffersTheThreeTypesAndFollowsTheChosenOne)
