@@ -148,6 +148,49 @@ TEST(ChartControl, DrawingStaysInsideItsRectangle)
     }
 }
 
+TEST(ChartControl, LongNamesGiveWayToTheAmounts)
+{
+    // Three pictures: long names of one letter, of another letter, and the first names with other units of
+    // the same width. No pixel may change both with the names and with the amounts: a name running into an
+    // amount would.
+    struct Case
+    {
+        const char* name;
+        CChartData data;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"pie", PieOf({520, 90, 760, 150, 880, 40}), {333, 166}},
+        {"small pie", PieOf({520, 90, 760, 150, 880, 40}), {200, 100}},
+        {"pie, tall", PieOf({520, 90, 760, 150, 880, 40}), {160, 320}},
+        {"bars", BarsOf({72, 260, 68, 41000, 1150, 14}, {60, 300, 73, 800, 1200, 30}), {166, 190}},
+        {"bars, tall", BarsOf({72, 260, 68, 41000, 1150, 14}, {60, 300, 73, 800, 1200, 30}), {300, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChartData a = c.data, b = c.data, d = c.data;
+        const int n = static_cast<int>(c.data.values.size());
+        a.legendTexts = a.labelTexts = QStringList(n, QString(60, u'W'));
+        b.legendTexts = b.labelTexts = QStringList(n, QString(60, u'H'));
+        d.legendTexts = d.labelTexts = a.legendTexts;
+        a.units = b.units = QStringList(n, "u1");
+        d.units = QStringList(n, "u2");
+        const QImage pa = Draw(a, c.size), pb = Draw(b, c.size), pd = Draw(d, c.size);
+        int names = 0, amounts = 0, both = 0;
+        for (int y = 0; y < pa.height(); ++y)
+            for (int x = 0; x < pa.width(); ++x) {
+                const bool bName = pa.pixel(x, y) != pb.pixel(x, y);
+                const bool bAmount = pa.pixel(x, y) != pd.pixel(x, y);
+                names += bName;
+                amounts += bAmount;
+                both += bName && bAmount;
+            }
+        ASSERT_GT(names, 0);
+        ASSERT_GT(amounts, 0) << "the amounts are shown";
+        EXPECT_EQ(both, 0);
+    }
+}
+
 TEST(ChartControl, APieShowsOnlyTheMealsThatHaveFood)
 {
     // Nothing recorded: no slice of any colour, however the values are shares of nothing.
