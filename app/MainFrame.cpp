@@ -115,7 +115,6 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     InitShellResources();
     InitDesktopResources();
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowIcon(SvgIcon(QLatin1String(PROGRAM_ICON_RESOURCE)));
     m_strTitle = MainFrameTitle();
     setWindowTitle(m_strTitle);
     setAcceptDrops(true);
@@ -180,6 +179,14 @@ void CMainFrame::ShowMaximizedOnScreen()
     showMaximized();
     // Nor does anything give it the keyboard there; a window manager decides for itself.
     activateWindow();
+}
+
+void CMainFrame::SetProgramIcon()
+{
+    if (m_bProgramIcon)
+        return;
+    m_bProgramIcon = true;
+    setWindowIcon(SvgIcon(QLatin1String(PROGRAM_ICON_RESOURCE)));
 }
 
 CHelpWindow* CMainFrame::HelpWindow()

@@ -31,6 +31,9 @@ public:
 
     // Shows the window maximized, giving it the screen's available area itself where no window manager does.
     void ShowMaximizedOnScreen();
+    // Gives the window the program icon. The window system takes it drawn at several sizes, which is no part
+    // of the first picture: the application sets it once the window has been painted.
+    void SetProgramIcon();
 
     // The action of command id (one per id; recent files are ID_FILE_MRU_FILE1 + 0..3), or null.
     QAction* Action(unsigned id) const;
@@ -123,4 +126,5 @@ private:
     bool m_bMenuBuilt = false;
     bool m_bSettingTitle = false;
     QString m_strTitle;
+    bool m_bProgramIcon = false; // SetProgramIcon has run
 };

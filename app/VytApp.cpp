@@ -91,13 +91,17 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     m_bSplashPending = !m_pMainFrame->isMinimized() && commandLine.ShowsSplash();
     m_dwSplashTime = MillisecondsNow();
     if (m_pMainFrame->isMinimized()) {
+        m_pMainFrame->SetProgramIcon();
         StartShellServices(); // no paint comes until the window is restored
     } else {
         m_bFirstPaintPending = true;
         m_pMainFrame->installEventFilter(this);
         // A window that is not drawn soon (covered, or on another desktop) must not keep a second start from
         // handing its day over, nor the file type from being registered.
-        QTimer::singleShot(SHELL_SERVICES_LATEST_MS, this, [this] { StartShellServices(); });
+        QTimer::singleShot(SHELL_SERVICES_LATEST_MS, this, [this] {
+            m_pMainFrame->SetProgramIcon();
+            StartShellServices();
+        });
     }
 
     switch (commandLine.action) {
@@ -139,6 +143,8 @@ bool CVytApp::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this, bSplash] {
             if (bSplash && m_pMainFrame && !m_pMainFrame->isMinimized())
                 m_splash.Create(m_pMainFrame.get());
+            if (m_pMainFrame)
+                m_pMainFrame->SetProgramIcon();
             StartShellServices();
         });
     }

@@ -139,13 +139,17 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
 
-    // The child's settings, desktop files and socket stay in a folder of the benchmark's own.
+    // The child's settings, desktop files and socket stay in a folder of the benchmark's own. It runs on the
+    // offscreen platform unless the benchmark itself is started with QT_QPA_PLATFORM (say xcb on an X
+    // server).
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::vector<std::string> env = {
-        "QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + home.toStdString() + "/config",
-        "XDG_DATA_HOME=" + home.toStdString() + "/data", "XDG_RUNTIME_DIR=" + home.toStdString() + "/run",
-        "HOME=" + home.toStdString()};
-    if (const char* path = std::getenv("PATH"))
-        env.push_back(std::string("PATH=") + path);
+        std::string("QT_QPA_PLATFORM=") + (platform != nullptr && *platform != 0 ? platform : "offscreen"),
+        "XDG_CONFIG_HOME=" + home.toStdString() + "/config", "XDG_DATA_HOME=" + home.toStdString() + "/data",
+        "XDG_RUNTIME_DIR=" + home.toStdString() + "/run", "HOME=" + home.toStdString()};
+    for (const char* name : {"PATH", "DISPLAY", "XAUTHORITY"})
+        if (const char* value = std::getenv(name))
+            env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

@@ -88,6 +88,7 @@ TEST_F(ShellStartup, EmptyCommandLineGivesANewDayAndTheSplash)
     EXPECT_FALSE(app.IsSplashPending());
     ASSERT_NE(app.Splash(), nullptr) << "the splash goes over the main window once that is drawn";
     EXPECT_TRUE(app.Splash()->isVisible());
+    EXPECT_FALSE(frame->windowIcon().isNull()) << "the program icon follows the first paint";
     EXPECT_TRUE(m_messages.isEmpty());
     // The desktop learns the day file type once the window is up.
     EXPECT_TRUE(QFile::exists(
@@ -139,6 +140,7 @@ TEST_F(ShellStartup, TheOpenSocketListensEvenIfTheWindowIsNeverDrawn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(!socket.isEmpty() && QFile::exists(socket)) << socket.toStdString();
     EXPECT_EQ(m_app->Splash(), nullptr);
+    EXPECT_FALSE(m_app->MainFrame()->windowIcon().isNull()) << "nor does it go without its icon";
 }
 
 TEST_F(ShellStartup, APathOpensThatDayWithoutSplash)
