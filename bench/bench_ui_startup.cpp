@@ -1,9 +1,9 @@
 // Start-up to the first painted main window, for the program and for a bare Qt main window started the same
-// way. Each iteration starts a fresh process (this executable with a child argument) on the offscreen
-// platform; the child reports the time from its spawn to the first paint of its main window and ends at once,
-// and the parent takes the child's peak memory from the kernel. Two yardsticks: the bare maximized main
-// window, and the same with a menu bar and a status bar, which pays what any window with text pays for fonts;
-// the program's ratio to the second is the figure to watch.
+// way (bench/startup_yardstick.cpp). Each iteration starts a fresh process (this executable with a child
+// argument) on the offscreen platform; the child reports the time from its spawn to the first paint of its
+// main window and ends at once, and the parent takes the child's peak memory from the kernel. Two yardsticks:
+// the bare maximized main window, and the same with a menu bar and a status bar, which pays what any window
+// with text pays for fonts; the program's ratio to the second is the figure to watch.
 #include "app/MainFrame.h"
 #include "app/VytApp.h"
 #include "bench/BenchUiMain.h"
@@ -11,9 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -24,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -40,81 +36,31 @@ namespace {
 
 const char* const CHILD_FLAG = "--startup-child=";
 
-long long NowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-// Notes the time once the watched window's first paint has been drawn, and quits the event loop.
-class CFirstPaint : public QObject
-{
-public:
-    explicit CFirstPaint(QWidget* window) { window->installEventFilter(this); }
-
-    // Monotonic nanoseconds at the end of the first paint, or 0 before it.
-    long long PaintedNs() const { return m_paintedNs; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_bSeen) {
-            m_bSeen = true;
-            // The paint event is being delivered now; the time is taken once the whole window has been drawn
-            // and flushed. Whatever the program queued behind that paint (its splash window) and the closing
-            // of its windows on quit are no part of the start-up to the first paint.
-            QTimer::singleShot(0, qApp, [this] {
-                m_paintedNs = NowNs();
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool m_bSeen = false;
-    long long m_paintedNs = 0;
-};
-
-// The child: starts the program (or a bare window), waits for the first paint, prints the elapsed time since
-// spawnNs and ends without tearing down.
+// The child: starts the program, waits for the first paint, prints the elapsed time since spawnNs and ends
+// without tearing down.
 int RunChild(const std::string& mode, long long spawnNs, int argc, char** argv)
 {
     SilenceOffscreenSizeHintWarnings();
     QApplication app(argc, argv);
-    std::unique_ptr<QMainWindow> bare;
-    std::unique_ptr<CVytApp> vyt;
-    QWidget* window = nullptr;
-    if (mode == "menubar") {
-        // The bare window plus a menu bar and a status bar with a text: what any window with text pays for
-        // fonts at start.
-        bare = std::make_unique<QMainWindow>();
-        bare->setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
-        bare->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-        bare->statusBar()->showMessage(QStringLiteral("For Help, press F1"));
-        bare->showMaximized();
-        window = bare.get();
-    } else if (mode == "bare") {
-        bare = std::make_unique<QMainWindow>();
-        bare->setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
-        bare->showMaximized();
-        window = bare.get();
-    } else {
-        vyt = std::make_unique<CVytApp>();
-        CCommandLine commandLine;
-        if (mode == "noday")
-            commandLine.action = StartAction::WaitForOpen;
-        if (!vyt->InitInstance(commandLine))
-            return 2;
-        window = vyt->MainFrame();
-    }
+    CVytApp vyt;
+    CCommandLine commandLine;
+    if (mode == "noday")
+        commandLine.action = StartAction::WaitForOpen;
+    if (!vyt.InitInstance(commandLine))
+        return 2;
     // Installed after the program's own filters, so it sees the paint first and its timer runs first.
-    CFirstPaint watch(window);
+    CFirstPaint watch(vyt.MainFrame());
     app.exec();
     std::printf("%lld\n", watch.PaintedNs() - spawnNs);
     std::fflush(stdout);
     _exit(0);
+}
+
+// The yardsticks are bare Qt windows in an executable of their own beside this one, which loads Qt Widgets
+// only: started from this executable they would pay for loading all of the program's libraries too.
+bool IsYardstick(const std::string& mode)
+{
+    return mode == "bare" || mode == "menubar";
 }
 
 struct CChildResult
@@ -132,7 +78,9 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
         return result;
     char selfPath[4096] = {};
     const ssize_t len = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
-    const std::string exe = len > 0 ? std::string(selfPath, static_cast<std::size_t>(len)) : "/proc/self/exe";
+    std::string exe = len > 0 ? std::string(selfPath, static_cast<std::size_t>(len)) : "/proc/self/exe";
+    if (IsYardstick(mode))
+        exe = exe.substr(0, exe.rfind('/') + 1) + "startup_yardstick";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -155,9 +103,13 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::string flag = CHILD_FLAG + mode + ":" + std::to_string(NowNs());
     std::string name = exe;
-    char* args[] = {name.data(), flag.data(), nullptr};
+    std::string spawnNs = std::to_string(NowNs());
+    std::string flag = CHILD_FLAG + mode + ":" + spawnNs;
+    std::string yardMode = mode;
+    char* programArgs[] = {name.data(), flag.data(), nullptr};
+    char* yardArgs[] = {name.data(), yardMode.data(), spawnNs.data(), nullptr};
+    char** args = IsYardstick(mode) ? yardArgs : programArgs;
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, envp.data());
     posix_spawn_file_actions_destroy(&actions);
