@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyle>
 
 #include <algorithm>
@@ -237,8 +238,14 @@ CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
     frame->setWindowIcon(SvgIcon(QLatin1String(DAY_ICON_RESOURCE)));
     // The frame names the window once it knows whether it is maximized (see CMainFrame::UpdateTitle).
     connect(frame, &QMdiSubWindow::windowStateChanged, this, &CDocManager::FrameStateChanged);
-    QWidget* view = m_viewFactory(pDoc, frame);
-    frame->setWidget(view);
+    // The form keeps the size it was laid out for; in a smaller window (tiled, restored, a smaller main
+    // window) scroll bars reach the rest of it.
+    auto* scroll = new QScrollArea(frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    QWidget* view = m_viewFactory(pDoc, scroll);
+    scroll->setWidget(view);
+    frame->setWidget(scroll);
     entry->frame = frame;
     entry->view = view;
     m_entries.push_back(std::move(entry));

@@ -135,6 +135,12 @@ bool CUserFoodFile::OpenFirst(const std::vector<std::string>& paths)
     return false;
 }
 
+std::uint64_t CUserFoodFile::GetGeneration()
+{
+    Refresh();
+    return m_nGeneration;
+}
+
 std::int16_t CUserFoodFile::GetCount()
 {
     Refresh();
@@ -143,6 +149,7 @@ std::int16_t CUserFoodFile::GetCount()
 
 void CUserFoodFile::Close()
 {
+    ++m_nGeneration;
     if (m_nDirFd >= 0) {
         ::close(m_nDirFd);
         m_nDirFd = -1;
@@ -204,6 +211,9 @@ int CUserFoodFile::Reload()
         entry.strLine = std::move(line.strText);
         entries.push_back(std::move(entry));
     }
+    if (entries != m_entries) {
+        ++m_nGeneration;
+    }
     m_entries = std::move(entries);
     // Lines added while the file is open are new foods; numbers already given out stay as they are.
     m_nEntries =
@@ -253,6 +263,9 @@ void CUserFoodFile::Refresh()
     }
     if (nErrno == ENOENT || nErrno == ENOTDIR) {
         // Removed (or renamed away): its lines no longer exist. Its return changes the stamp.
+        if (!m_entries.empty()) {
+            ++m_nGeneration;
+        }
         m_entries.clear();
         m_stamp = SFileStamp{};
         m_bStampValid = true;

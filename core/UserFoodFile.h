@@ -55,6 +55,9 @@ public:
     // that shows a window should show it later, not from within the call.
     using ReadErrorHandler = std::function<void(const std::string& strMessage)>;
     void SetReadErrorHandler(ReadErrorHandler handler) { m_readErrorHandler = std::move(handler); }
+    // A number that changes whenever what the lookups give may have changed (the file's lines, its count,
+    // another file opened or closed). Looks at the file first.
+    std::uint64_t GetGeneration();
     // The system error (errno) of the last failed reading, 0 while the file reads.
     int GetReadError() const { return m_nReadErrno; }
 
@@ -77,6 +80,7 @@ private:
         std::string strLine;
         std::string strName;
         CNutrients values;
+        bool operator==(const SEntry& other) const = default;
     };
 
     // What identifies one state of the file: which file it is, its size and its change times.
@@ -111,7 +115,8 @@ private:
     int m_nBatchDepth = 0;        // CUserFoodBatch objects alive
     bool m_bBatchChecked = false; // the file was checked since the outermost one began
     int m_nReadErrno = 0;         // why the file could not be read at the last try; 0 when it could
-    std::string m_strFullPath;    // the path as the user is told it
+    std::uint64_t m_nGeneration = 0;
+    std::string m_strFullPath; // the path as the user is told it
     ReadErrorHandler m_readErrorHandler;
 };
 

@@ -153,6 +153,12 @@ public:
         endInsertRows();
     }
 
+    void Replace(int row, Item item)
+    {
+        m_items[static_cast<size_t>(row)] = std::move(item);
+        emit dataChanged(index(row), index(row));
+    }
+
     void Remove(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
@@ -261,6 +267,21 @@ int CFoodListBox::AddStrings(const QStringList& texts)
     m_pModel->Append(std::move(items));
     --m_nSilent;
     return std::max(0, nAdded);
+}
+
+bool CFoodListBox::SetString(int index, const QString& text)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    CFoodListModelItem item;
+    item.strText = text;
+    item.strShown = FoodListDisplayText(text);
+    ++m_nSilent;
+    m_pModel->Replace(index, std::move(item));
+    --m_nSilent;
+    // The item's height may have changed.
+    scheduleDelayedItemsLayout();
+    return true;
 }
 
 int CFoodListBox::DeleteString(int index)

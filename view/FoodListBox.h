@@ -36,6 +36,8 @@ public:
     int AddString(const QString& text);
     // Appends texts in order, in one insertion, as far as the list has room; returns how many were added.
     int AddStrings(const QStringList& texts);
+    // Replaces the text of item index, keeping its place and selection; false for an index out of range.
+    bool SetString(int index, const QString& text);
     // Removes item index; returns the number of items left, or -1 for an index out of range.
     int DeleteString(int index);
     // Removes every item.

@@ -7,6 +7,7 @@
 #include "controls/ThreeDFrame.h"
 #include "controls/ThreeDPanel.h"
 #include "core/CommandIds.h"
+#include "core/Food.h"
 #include "core/FoodTable.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
@@ -18,6 +19,7 @@
 #include "view/ViewLayout.h"
 #include "view/VytViewText.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -72,6 +74,8 @@ QComboBox* MakeCombo(QWidget* parent, int id, const char* name, const CViewRect&
     auto* combo = new QComboBox(parent);
     SetControlId(combo, id, name);
     combo->setEditable(false);
+    // A wheel turned over the box while passing does not take the focus, so it does not switch the box.
+    combo->setFocusPolicy(Qt::StrongFocus);
     // The rectangle includes the dropped-down list; the closed box takes the height its style needs.
     const int nClosed = combo->sizeHint().height();
     combo->setGeometry(rc.left, rc.top, rc.Width(), nClosed);
@@ -152,6 +156,11 @@ void CVytView::OnInitialUpdate()
         ComputeLayout();
     }
     CreateControls();
+    // The form's size: a smaller window scrolls it rather than cutting it off.
+    setMinimumSize(g_viewLayout.rcBack.right, g_viewLayout.rcBack.bottom);
+    if (!theUserFoodFile.IsOpen()) {
+        theUserFoodFile.OpenFirst(UserFoodFileCandidates()); // made since start-up, perhaps for this day
+    }
     FillCombos();
     ComputeTotals();
     m_nMeal = 0;
@@ -159,15 +168,50 @@ void CVytView::OnInitialUpdate()
     ShowColumn(2, m_totals.m_dayTotal);
     UpdateRdaColumn();
     m_bRefreshPending = true;
+    ReportMissingPersonalFoods();
+}
+
+void CVytView::ReportMissingPersonalFoods()
+{
+    int nMissing = 0;
+    {
+        const CUserFoodBatch batch;
+        for (const CMeal& meal : m_pDoc->m_meal) {
+            for (int i = 0; i < meal.GetSize(); ++i) {
+                const std::uint16_t nFood = meal.GetAt(i)->m_nFood;
+                nMissing += nFood >= FIRST_USER_FOOD && CFood::GetFoodName(nFood) == FOOD_DELETED_TEXT;
+            }
+        }
+    }
+    if (nMissing == 0) {
+        return;
+    }
+    // Said once, as the day opens: its entries then read as deleted and add nothing to the totals.
+    const QString what =
+        nMissing == 1
+            ? tr("1 personal food of this day is not in the personal food database; it is shown as deleted "
+                 "and adds no nutrients.")
+            : tr("%1 personal foods of this day are not in the personal food database; they are shown as "
+                 "deleted "
+                 "and add no nutrients.")
+                  .arg(nMissing);
+    ShowViewMessage(this, what + QLatin1Char('\n') + PersonalFileWhereText());
 }
 
 void CVytView::ComputeLayout()
 {
-    QRect rcClient = rect();
-    if (QWidget* frame = parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub != nullptr && sub->mdiArea() != nullptr) {
+    // The form is laid out for the day window maximized; the window holds it in a scroll area, so the window
+    // is the nearest day window above the view, else the parent.
+    QWidget* frame = parentWidget();
+    for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(above); sub != nullptr && sub->mdiArea() != nullptr) {
             sub->showMaximized();
+            frame = sub;
+            break;
         }
+    }
+    QRect rcClient = rect();
+    if (frame != nullptr) {
         rcClient = frame->contentsRect();
     }
     const QFontMetrics fm(font());
@@ -337,6 +381,7 @@ void CVytView::FillCombos()
 void CVytView::ComputeTotals()
 {
     const CUserFoodBatch batch; // the personal file is checked once for the whole day, not once per entry
+    m_nFoodGeneration = theUserFoodFile.GetGeneration();
     m_totals = CDayTotals::Of(m_pDoc->m_meal);
     // The Food Item amounts end as those of the day's last entry, as a running count leaves them.
     m_item.SetAll(0);
@@ -344,6 +389,23 @@ void CVytView::ComputeTotals()
         if (const CFood* last = meal.GetAt(meal.GetSize() - 1)) {
             m_item = CFood::GetNutrients(last->m_nFood, last->m_fServings);
         }
+    }
+}
+
+void CVytView::SyncTotals()
+{
+    // The running totals hold each entry as it was counted; once the personal file changed (an edited or
+    // added line, a file found or gone) an entry would be taken out with other amounts than it was put in
+    // with, so the day is counted again first.
+    const CUserFoodBatch batch;
+    if (theUserFoodFile.GetGeneration() == m_nFoodGeneration) {
+        return;
+    }
+    m_nFoodGeneration = theUserFoodFile.GetGeneration();
+    m_totals = CDayTotals::Of(m_pDoc->m_meal);
+    const int s = m_lbMeal->GetCurSel();
+    if (const CFood* entry = s < 0 ? nullptr : m_pDoc->m_meal[m_nMeal].GetAt(s)) {
+        m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
     }
 }
 
@@ -356,9 +418,11 @@ void CVytView::OnFocusChanged(QWidget* now)
 
 void CVytView::mouseMoveEvent(QMouseEvent* event)
 {
-    // Only a move over the view's own surface counts, not one over a control or a grid panel.
+    // Only a move over the view's own surface counts, not one over a control or a grid panel. The refresh
+    // only shows the grid again (a dialog may have changed the mother's data behind % RDA); a servings value
+    // typed but not confirmed stays unapplied and the day unmodified.
     if (m_bRefreshPending && m_bInitialUpdateDone && childAt(event->position().toPoint()) == nullptr) {
-        OnAmountOk();
+        UpdateRdaColumn();
         m_bRefreshPending = false;
     }
     QWidget::mouseMoveEvent(event);
@@ -375,8 +439,53 @@ QPushButton* CVytView::MnemonicButton(int key) const
     return nullptr;
 }
 
+bool CVytView::OnEnterKey(QObject* watched)
+{
+    // Enter does what the control's button says; there is still no default button.
+    if (watched == m_editAmount) {
+        OnAmountOk();
+    } else if (watched == m_editSearch) {
+        OnSearch();
+    } else if (watched == m_lbFood) {
+        OnEat();
+    } else if (watched == m_lbMeal) {
+        const int current = m_lbMeal->currentIndex().row();
+        if (current >= 0 && m_lbMeal->GetCurSel() != current) {
+            m_lbMeal->SetCurSel(current);
+        }
+        OnEntrySelect();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool CVytView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            OnEnterKey(watched)) {
+            return true;
+        }
+        if (mods == Qt::NoModifier && key->key() == Qt::Key_Escape && watched == m_editAmount) {
+            OnAmountCancel();
+            return true;
+        }
+    }
+    // A wheel turned over a meal or group box that does not have the focus scrolls the window, as over the
+    // rest of the form, instead of switching the box.
+    if (event->type() == QEvent::Wheel && (watched == m_cbMeal || watched == m_cbGroup) &&
+        !static_cast<QWidget*>(watched)->hasFocus()) {
+        for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
+                QCoreApplication::sendEvent(area->viewport(), event);
+                break;
+            }
+        }
+        return true;
+    }
     // Alt+letter presses the view's button with that mnemonic before the menus see the key, as in a dialog.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -102,7 +102,7 @@ public:
     const CDayTotals& GetTotals() const { return m_totals; }
     // The chosen meal 0..5.
     int GetMeal() const { return m_nMeal; }
-    // Whether the next mouse move over the view's own surface will run OnAmountOk.
+    // Whether the next mouse move over the view's own surface will refresh the % RDA column.
     bool IsRefreshPending() const { return m_bRefreshPending; }
 
     // The background colour held in the settings ("Color": "View HW" high and "View LW" low 16 bits), as
@@ -124,9 +124,19 @@ private:
     void CreateControls();
     void FillCombos();
     void ComputeTotals();
+    // Counts the day again when the personal food file changed since it was last counted.
+    void SyncTotals();
+    // Tells the user once when some of the day's personal foods are not in the personal food file.
+    void ReportMissingPersonalFoods();
     void ShowServings(float fServings);
+    // Puts the chosen entry's servings back into the servings field (Escape there).
+    void OnAmountCancel();
+    // Shows text in the main window's status bar.
+    void ShowStatusText(const QString& text);
     void OnFocusChanged(QWidget* now);
     QPushButton* MnemonicButton(int key) const;
+    // Enter in one of the view's controls: true when it applied, searched, ate or selected.
+    bool OnEnterKey(QObject* watched);
     // A grid panel in rc; tests find it by name ("cell<row>.<column>", "rda<row>", ...).
     CThreeDPanel* MakePanel(const CViewRect& rc, const QString& caption, const QString& name);
 
@@ -157,7 +167,8 @@ private:
     CThreeDPanel* m_panelUnit[GRID_ROW_COUNT] = {};
     CThreeDPanel* m_panelRda[GRID_ROW_COUNT] = {}; // element 0 (Weight) has no % RDA cell
     CNutrients m_item;
-    CDayTotals m_totals; // m_mealTotal of each meal and m_dayTotal, kept entry by entry
+    CDayTotals m_totals;                 // m_mealTotal of each meal and m_dayTotal, kept entry by entry
+    std::uint64_t m_nFoodGeneration = 0; // the personal file's generation the totals were counted with
 };
 
 // The view that last received the input focus (it or one of its controls), or null; cleared when that view

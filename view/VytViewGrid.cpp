@@ -69,6 +69,13 @@ void CVytView::UpdateRdaColumn()
     for (int r = 1; r < GRID_ROW_COUNT; ++r) {
         const std::int16_t pct = RdaPercent(m_totals.m_dayTotal.m_lAmount[r], ref.m_lAmount[r]);
         CThreeDPanel* panel = m_panelRda[r];
+        if (ref.m_lAmount[r] == 0) {
+            // No reference (age or weight 0 in the mother's data): nothing to compare with, which "0%" would
+            // hide by reading as if nothing was eaten.
+            panel->SetFloodPercent(0);
+            panel->SetPercentText(QStringLiteral("\u2013"), r % 2 != 0 ? COLORREF_BLUE : COLORREF_BLACK);
+            continue;
+        }
         panel->SetFloodColor(RDA_BAND_COLOR[static_cast<int>(RdaBandOf(r, pct))]);
         panel->SetFloodPercent(RdaFloodPercent(pct));
         // The panel draws the text over its bar itself, so a repaint never loses it.

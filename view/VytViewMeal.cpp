@@ -11,11 +11,38 @@
 #include "view/VytViewText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QStatusTipEvent>
+
+namespace {
+
+// The meal list's text of an entry: its food text, and its servings when they are not one.
+QString EntryText(const CFood& entry)
+{
+    return Text(MealEntryText(CFood::GetFoodName(entry.m_nFood), entry.m_fServings));
+}
+
+} // namespace
 
 void CVytView::ShowServings(float fServings)
 {
     m_editAmount->setText(Text(FloatToText(fServings)));
+}
+
+void CVytView::ShowStatusText(const QString& text)
+{
+    // Handed up to the main window, whose status bar shows it.
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(this, &tip);
+}
+
+void CVytView::OnAmountCancel()
+{
+    const int s = m_lbMeal->GetCurSel();
+    if (const CFood* entry = s < 0 ? nullptr : m_pDoc->m_meal[m_nMeal].GetAt(s)) {
+        ShowServings(entry->m_fServings);
+    }
 }
 
 void CVytView::OnMealChange()
@@ -31,7 +58,7 @@ void CVytView::OnMealChange()
     QStringList texts;
     texts.reserve(meal.GetSize());
     for (int i = 0; i < meal.GetSize(); ++i) {
-        texts.append(Text(CFood::GetFoodName(meal.GetAt(i)->m_nFood)));
+        texts.append(EntryText(*meal.GetAt(i)));
     }
     m_lbMeal->AddStrings(texts);
     ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
@@ -43,6 +70,7 @@ void CVytView::OnEat()
     if (s < 0) {
         return;
     }
+    SyncTotals();
     const QString text = m_lbFood->GetText(s);
     // The meal list mirrors the meal entry for entry; a full list takes no more entries.
     if (m_lbMeal->AddString(text) < 0) {
@@ -83,9 +111,15 @@ void CVytView::OnAmountOk()
     const int s = m_lbMeal->GetCurSel();
     CFood* entry = s < 0 ? nullptr : m_pDoc->m_meal[m_nMeal].GetAt(s);
     if (entry != nullptr) {
+        SyncTotals();
         m_pDoc->SetModifiedFlag();
-        entry->m_fServings = ReadServings(m_editAmount->text().toStdString());
+        const SServingsReading reading = ReadTypedServings(m_editAmount->text().toStdString());
+        entry->m_fServings = reading.fServings;
+        if (!reading.bUnderstood) {
+            ShowStatusText(tr("Servings not understood; %1 used").arg(Text(FloatToText(reading.fServings))));
+        }
         ShowServings(entry->m_fServings);
+        m_lbMeal->SetString(s, EntryText(*entry));
         m_totals.Subtract(m_nMeal, m_item);
         m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
         m_totals.Add(m_nMeal, m_item);
@@ -104,6 +138,7 @@ void CVytView::OnDelete()
     if (entry == nullptr) {
         return;
     }
+    SyncTotals();
     m_pDoc->SetModifiedFlag();
     m_item = CFood::GetNutrients(entry->m_nFood, entry->m_fServings);
     meal.RemoveAt(s);

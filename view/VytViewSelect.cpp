@@ -10,6 +10,9 @@
 #include "view/VytViewText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,14 +20,22 @@ namespace {
 
 const char* const SEARCH_PROMPT = "Enter text to be searched";
 
-// The names of the personal entries counted when the file was opened, as the file holds them now. Lines added
-// since then are left out: their food numbers would not be personal foods until the next start. With
-// bEveryEntry a file shortened since then gives empty names for its missing lines (the listing shows every
-// entry); without it the names end with the file (a search reads to the end of the file).
+// Opens the personal food file if the program has none open yet: one made since start-up is found.
+bool HavePersonalFile()
+{
+    if (!theUserFoodFile.IsOpen()) {
+        theUserFoodFile.OpenFirst(UserFoodFileCandidates());
+    }
+    return theUserFoodFile.IsOpen();
+}
+
+// The names of the personal entries, as the file holds them now (lines added while the program runs are
+// entries too). With bEveryEntry a file shortened since then gives empty names for its missing lines (the
+// listing shows every entry); without it the names end with the file (a search reads to the end of the file).
 std::vector<std::string> PersonalNames(bool bEveryEntry)
 {
     std::vector<std::string> names;
-    if (!theUserFoodFile.IsOpen()) {
+    if (!HavePersonalFile()) {
         return names;
     }
     // The file keeps each line's name as it reads it; one check of the file serves the whole list.
@@ -39,6 +50,17 @@ std::vector<std::string> PersonalNames(bool bEveryEntry)
 }
 
 } // namespace
+
+QString PersonalFileWhereText()
+{
+    QStringList places;
+    for (const std::string& path : UserFoodFileCandidates()) {
+        places << QDir::current().absoluteFilePath(QFile::decodeName(QByteArray::fromStdString(path)));
+    }
+    return QCoreApplication::translate("CVytView",
+                                       "It is looked for as %1; see \"Files the program uses\" in Help.")
+        .arg(places.join(QCoreApplication::translate("CVytView", ", then as ")));
+}
 
 void ShowViewMessage(QWidget* parent, const QString& text)
 {
@@ -90,7 +112,7 @@ void CVytView::OnSearch()
     const std::vector<std::string> personal = PersonalNames(false);
     std::size_t nNext = 0;
     std::function<std::optional<std::string>()> nextPersonal;
-    if (theUserFoodFile.IsOpen()) {
+    if (HavePersonalFile()) {
         nextPersonal = [&]() -> std::optional<std::string> {
             if (nNext >= personal.size()) {
                 return std::nullopt;
@@ -117,8 +139,9 @@ void CVytView::OnSearch()
 
 void CVytView::OnPersonalFoods()
 {
-    if (!theUserFoodFile.IsOpen()) {
-        ShowViewMessage(this, tr("You don't have a personal food database."));
+    if (!HavePersonalFile()) {
+        ShowViewMessage(this, tr("You don't have a personal food database.") + QLatin1Char('\n') +
+                                  PersonalFileWhereText());
         return;
     }
     m_lbFood->ResetContent();

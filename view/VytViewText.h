@@ -19,5 +19,8 @@ inline QString StringText(unsigned id)
     return Text(LoadString(id).value_or(std::string()));
 }
 
+// Where the personal food file is looked for, as a sentence for the user that points to the help.
+QString PersonalFileWhereText();
+
 // Shows one of the view's messages: the program's title as caption, an OK button, modal over parent.
 void ShowViewMessage(QWidget* parent, const QString& text);

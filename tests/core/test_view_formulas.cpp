@@ -8,29 +8,64 @@ namespace {
 
 TEST(ViewFormulas, ServingsFromPlainText)
 {
+    // servings: ReadServings; typed, bUnderstood: ReadTypedServings, as the servings field reads them.
     struct SCase
     {
         const char* text;
         float servings;
+        float typed;
+        bool bUnderstood;
     };
     const SCase cases[] = {
-        {"", 1.0f},
-        {"2", 2.0f},
-        {"  2.5", 2.0f}, // "  2." is all that is read
-        {"12345", 100.0f},
-        {"0.05", 0.1f},
-        {"+1.5", 1.5f},
-        {"-3", 1.0f},
-        {"inf", 1.0f},
-        {"1e2", 100.0f},
-        {"3\t", 3.0f},
+        {"", 1.0f, 1.0f, false},
+        {"2", 2.0f, 2.0f, true},
+        {"  2.5", 2.0f, 2.0f, true}, // "  2." is all that is read
+        {"12345", 100.0f, 100.0f, true},
+        {"0.05", 0.1f, 0.1f, true},
+        {"+1.5", 1.5f, 1.5f, true},
+        {"-3", 1.0f, 1.0f, true},
+        {"inf", 1.0f, 1.0f, false},
+        {"1e2", 100.0f, 100.0f, true},
+        {"3\t", 3.0f, 3.0f, true},
         {"\xC3\xA9"
          "2",
-         1.0f},              // a letter beyond ASCII first: no number
-        {"2\xC2\xBD", 2.0f}, // "2½": the number ends at the fraction sign
+         1.0f, 1.0f, false},              // a letter beyond ASCII first: no number
+        {"2\xC2\xBD", 2.0f, 2.0f, false}, // "2½": the number ends at the fraction sign
+        {"1.", 1.0f, 1.0f, true},         // as "I Eat" leaves the field
+        {".5", 0.5f, 0.5f, true},
+        // The forms people write.
+        {"1,5", 1.0f, 1.5f, true},
+        {" 2,25 ", 2.0f, 2.2f, true}, // four characters, as for a point
+        {",5", 1.0f, 0.5f, true},
+        {"1/2", 1.0f, 0.5f, true},
+        {"1 1/2", 1.0f, 1.5f, true},
+        {"  2  3/4 ", 2.0f, 2.75f, true},
+        {"1/20", 1.0f, 0.1f, true},      // clamped
+        {"250/2", 100.0f, 100.0f, true}, // clamped
+        {"1/0", 1.0f, 1.0f, false},
+        {"1 /2", 1.0f, 1.0f, false},
+        {"-1/2", 1.0f, 1.0f, false},
+        {"1,5,5", 1.0f, 1.0f, false},
+        {"1.5,5", 1.5f, 1.5f, false},
+        {"2 cups", 2.0f, 2.0f, false},
+        {"abc", 1.0f, 1.0f, false},
+        {"e2", 1.0f, 1.0f, false},
     };
-    for (const SCase& c : cases)
-        EXPECT_EQ(ReadServings(c.text), c.servings) << c.text;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadServings(c.text), c.servings);
+        const SServingsReading typed = ReadTypedServings(c.text);
+        EXPECT_EQ(typed.fServings, c.typed);
+        EXPECT_EQ(typed.bUnderstood, c.bUnderstood);
+    }
+}
+
+TEST(ViewFormulas, MealEntriesShowServingsOtherThanOne)
+{
+    EXPECT_EQ(MealEntryText("5;Cheerios cereal (1 oz)", 1.0f), "5;Cheerios cereal (1 oz)");
+    EXPECT_EQ(MealEntryText("5;Cheerios cereal (1 oz)", 2.5f), "5;Cheerios cereal (1 oz)  \xC3\x97 2.5");
+    EXPECT_EQ(MealEntryText("1961;Soup", 0.1f), "1961;Soup  \xC3\x97 0.1");
+    EXPECT_EQ(MealEntryText("7;Tea", 1.0f / 3.0f), "7;Tea  \xC3\x97 0.3333");
 }
 
 TEST(ViewFormulas, RdaPercentages)

@@ -97,6 +97,7 @@ TEST_F(CrossDialogs, ToolsCommandsTakeTheSameEntryWithAndWithoutADay)
     EXPECT_EQ(m_dialogs.m_calls[0].id, ID_TOOLS_CALORIC_MOTHER);
     EXPECT_EQ(m_dialogs.m_calls[0].parent, m_pFrame.get());
 
+    m_pFrame->show(); // the day is laid out for a window on screen, so (1, 1) is the view's own surface
     CVytView* view = OpenDay();
     ASSERT_NE(view, nullptr);
     m_pFrame->UpdateCommands();

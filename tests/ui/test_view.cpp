@@ -229,12 +229,15 @@ TEST_F(ViewLife, AltLetterPressesTheVisibleButton)
     EXPECT_EQ(m_doc->m_meal[0].GetSize(), 0);
 }
 
-TEST_F(ViewLife, MouseMoveOverTheViewRunsThePendingRefresh)
+TEST_F(ViewLife, MouseMoveOverTheViewRefreshesTheGridAndChangesNothing)
 {
     Open();
     Eat(5, 0);
-    Amount()->setText("2");
+    Amount()->setText("2"); // typed, never confirmed
     m_doc->SetModifiedFlag(false);
+    // A dialog changed the mother's data behind % RDA meanwhile.
+    const std::vector<std::string> before = RdaTexts();
+    ASSERT_TRUE(AppProfile().WriteProfileInt("Caloric Need", "Weight", 260));
     const auto move = [&](QPoint at) {
         QMouseEvent event(QEvent::MouseMove, at, m_view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
@@ -243,16 +246,15 @@ TEST_F(ViewLife, MouseMoveOverTheViewRunsThePendingRefresh)
     ASSERT_TRUE(m_view->IsRefreshPending());
     move(Button(IDC_EAT)->geometry().center()); // over a control: not the view's own surface
     EXPECT_TRUE(m_view->IsRefreshPending());
-    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 1.0f);
+    EXPECT_EQ(RdaTexts(), before);
     move(QPoint(1, 1));
     EXPECT_FALSE(m_view->IsRefreshPending());
-    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 2.0f);
-    EXPECT_TRUE(m_doc->IsModified());
-    m_doc->SetModifiedFlag(false);
-    Amount()->setText("5");
-    move(QPoint(2, 2)); // nothing pending any more
-    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 2.0f);
+    EXPECT_NE(RdaTexts(), before) << "the grid shows the new reference amounts";
+    // The entry and the day are as they were: the typed value waits for Amt. OK.
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 1.0f);
+    EXPECT_EQ(Amount()->text(), "2");
     EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(MealList()->GetCurSel(), 0);
 }
 
 TEST_F(ViewLife, CurrentViewFollowsTheFocus)

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ protected:
         });
         ResetViewLayout();
         theUserFoodFile.Close();
+        // The program's data folder, where the personal food file is looked for after the current folder.
+        m_strSavedDataHome = qgetenv("XDG_DATA_HOME");
+        m_bDataHomeWasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath("data")));
+        m_parent.installEventFilter(&m_statusTips);
         m_parent.resize(1024, 740);
         m_doc = std::make_unique<CVytDoc>();
         m_doc->OnNewDocument();
@@ -57,7 +63,26 @@ protected:
         SetScreenHeightOverride(std::nullopt);
         ResetViewLayout();
         SetAppProfilePath(CProfileFile::DefaultPath());
+        if (m_bDataHomeWasSet) {
+            qputenv("XDG_DATA_HOME", m_strSavedDataHome);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
     }
+
+    // Records the status texts the view hands up to its window.
+    class CStatusTips : public QObject
+    {
+    public:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::StatusTip) {
+                m_texts.push_back(static_cast<QStatusTipEvent*>(event)->tip());
+            }
+            return false;
+        }
+        std::vector<QString> m_texts;
+    };
 
     // Makes the view of m_doc and runs its initial update.
     CVytView& Open()
@@ -148,6 +173,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QByteArray m_strSavedDataHome;
+    bool m_bDataHomeWasSet = false;
+    CStatusTips m_statusTips;
     QWidget m_parent;
     std::unique_ptr<CVytDoc> m_doc;
     std::unique_ptr<CVytView> m_view;

@@ -69,12 +69,13 @@ TEST_F(ViewGrid, EmptyDayShowsZeroInYellow)
     EXPECT_FALSE(FatOk()->isVisibleTo(m_view.get()));
 }
 
-TEST_F(ViewGrid, ZeroReferenceShowsZeroInsteadOfDividing)
+TEST_F(ViewGrid, ZeroReferenceShowsADashOverAnEmptyBar)
 {
     ASSERT_TRUE(AppProfile().WriteProfileInt("Caloric Need", "Weight", 0));
     m_doc->m_meal[1].Add(std::make_unique<CFood>(164, 3.0f));
     Open();
-    EXPECT_EQ(RdaTexts(), Texts(7, "0%"));
+    // Not "0%", which would read as if nothing had been eaten.
+    EXPECT_EQ(RdaTexts(), Texts(7, "\u2013"));
     for (int r = 1; r < 8; ++r) {
         EXPECT_EQ(Panel(QStringLiteral("rda%1").arg(r))->GetFloodPercent(), 0) << r;
     }

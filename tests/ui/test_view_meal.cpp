@@ -1,7 +1,10 @@
 // Meal editing in the diet view: adding, selecting, changing servings, deleting, and the day's totals.
+#include "shot.h"
 #include "test_view_fixture.h"
 
 #include "core/Food.h"
+
+#include <QItemSelectionModel>
 
 namespace {
 
@@ -72,13 +75,32 @@ TEST_F(ViewMeal, ServingsInputs)
         const char* shown;
     };
     const SCase cases[] = {
-        {"0", 1.0f, "1"},        {"0.05", 0.1f, "0.1"},    {"0.125", 0.12f, "0.12"}, // only "0.12" is read
-        {"250", 100.0f, "100"},  {"12345", 100.0f, "100"},                           // "1234"
-        {"1e2", 100.0f, "100"},  {" 2", 2.0f, "2"},        {"abc", 1.0f, "1"},       {"", 1.0f, "1"},
-        {"-3", 1.0f, "1"},       {"0.1", 0.1f, "0.1"},     {"+1.5", 1.5f, "1.5"},    {".5", 0.5f, "0.5"},
-        {"99.9", 99.9f, "99.9"}, {"2x", 2.0f, "2"},        {"+-1", 1.0f, "1"},       {"-.5", 1.0f, "1"},
-        {"1e-9", 0.1f, "0.1"},   {"inf", 1.0f, "1"},       {"-INF", 1.0f, "1"},      {"nan", 1.0f, "1"},
-        {"1,5", 1.0f, "1"}, // the decimal point is a point whatever the locale; "inf" and "nan" are letters
+        {"0", 1.0f, "1"},
+        {"0.05", 0.1f, "0.1"},
+        {"0.125", 0.12f, "0.12"}, // only "0.12" is read
+        {"250", 100.0f, "100"},
+        {"12345", 100.0f, "100"}, // "1234"
+        {"1e2", 100.0f, "100"},
+        {" 2", 2.0f, "2"},
+        {"abc", 1.0f, "1"},
+        {"", 1.0f, "1"},
+        {"-3", 1.0f, "1"},
+        {"0.1", 0.1f, "0.1"},
+        {"+1.5", 1.5f, "1.5"},
+        {".5", 0.5f, "0.5"},
+        {"99.9", 99.9f, "99.9"},
+        {"2x", 2.0f, "2"},
+        {"+-1", 1.0f, "1"},
+        {"-.5", 1.0f, "1"},
+        {"1e-9", 0.1f, "0.1"},
+        {"inf", 1.0f, "1"},
+        {"-INF", 1.0f, "1"},
+        {"nan", 1.0f, "1"},
+        // "inf" and "nan" are letters; a decimal comma and fractions are read as people write them.
+        {"1,5", 1.5f, "1.5"},
+        {"1 1/2", 1.5f, "1.5"},
+        {"1/2", 0.5f, "0.5"},
+        {" 3/4 ", 0.75f, "0.75"},
     };
     Open();
     Eat(5, 0); // fried eggs, 1 serving
@@ -206,15 +228,96 @@ TEST_F(ViewMeal, ModifiedFlag)
     EXPECT_FALSE(m_doc->IsModified()) << "I Eat without a food";
 }
 
-TEST_F(ViewMeal, EnterInTheServingsFieldAppliesNothing)
+TEST_F(ViewMeal, EnterDoesWhatTheControlSaysAndEscapePutsTheServingsBack)
+{
+    Open();
+    m_parent.show();
+    const auto press = [&](QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        target->setFocus();
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(target, &event);
+    };
+    // In the food list: eats the selected food, as I Eat.
+    GroupCombo()->setCurrentIndex(5);
+    m_view->OnGroupChange();
+    FoodList()->SetCurSel(0);
+    press(FoodList(), Qt::Key_Return);
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 1);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_nFood, 164);
+    FoodList()->SetCurSel(1);
+    press(FoodList(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 2);
+
+    // In the servings field: applies it, as Amt. OK.
+    Amount()->setText("3");
+    press(Amount(), Qt::Key_Return);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(1)->m_fServings, 3.0f);
+    // Escape puts the entry's value back instead of what was typed.
+    Amount()->setText("7");
+    press(Amount(), Qt::Key_Escape);
+    EXPECT_EQ(Amount()->text(), "3");
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(1)->m_fServings, 3.0f);
+
+    // In the meal list: selects the entry the keys moved to.
+    MealList()->SetCurSel(-1);
+    MealList()->selectionModel()->setCurrentIndex(MealList()->model()->index(0, 0),
+                                                  QItemSelectionModel::NoUpdate);
+    press(MealList(), Qt::Key_Return);
+    EXPECT_EQ(MealList()->GetCurSel(), 0);
+    EXPECT_EQ(Amount()->text(), "1");
+    EXPECT_EQ(Column(0), AmountTexts(CFood::GetNutrients(164, 1.0f)));
+
+    // In the search field: searches.
+    m_view->OnSearchMode();
+    SearchText()->setText("fried (1 egg)");
+    press(SearchText(), Qt::Key_Return);
+    EXPECT_EQ(FoodList()->GetCount(), 1);
+    EXPECT_TRUE(m_messages.empty());
+
+    // No button looks or acts as a default one.
+    for (QPushButton* button : m_view->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+    }
+}
+
+TEST_F(ViewMeal, ServingsNotUnderstoodAreToldOnceInTheStatusBar)
 {
     Open();
     Eat(5, 0);
-    Amount()->setFocus();
-    Amount()->setText("3");
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(Amount(), &press);
-    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 1.0f);
+    ApplyServings("1 1/2");
+    EXPECT_TRUE(m_statusTips.m_texts.empty());
+    ApplyServings("two");
+    ASSERT_EQ(m_statusTips.m_texts.size(), 1u);
+    EXPECT_EQ(m_statusTips.m_texts[0], "Servings not understood; 1 used");
+    ApplyServings("2 cups");
+    ASSERT_EQ(m_statusTips.m_texts.size(), 2u);
+    EXPECT_EQ(m_statusTips.m_texts[1], "Servings not understood; 2 used");
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 2.0f);
+}
+
+TEST_F(ViewMeal, TheMealListShowsServingsOtherThanOne)
+{
+    Open();
+    Eat(0, 5); // Cheerios
+    Eat(0, 0);
+    SelectEntry(0);
+    ApplyServings("2.5");
+    EXPECT_EQ(MealList()->GetText(0), "5;Cheerios cereal (1 oz)  \u00D7 2.5");
+    EXPECT_EQ(MealList()->GetDrawnText(0), "- Cheerios cereal (1 oz)  \u00D7 2.5");
+    EXPECT_EQ(MealList()->GetCurSel(), 0) << "the entry stays chosen";
+    EXPECT_EQ(MealList()->GetText(1), QString::fromStdString(CFood::GetFoodName(0)));
+    ApplyServings("1");
+    EXPECT_EQ(MealList()->GetText(0), "5;Cheerios cereal (1 oz)");
+    ApplyServings("1/2");
+    // Listed again with the meal.
+    ChooseMeal(1);
+    ChooseMeal(0);
+    EXPECT_EQ(MealList()->GetText(0), "5;Cheerios cereal (1 oz)  \u00D7 0.5");
+    Eat(5, 0);
+    ApplyServings("2");
+    Eat(5, 3);
+    m_parent.show();
+    SaveShotIfAsked(&m_parent, "meal-list-servings.png");
 }
 
 TEST_F(ViewMeal, SavedDayOpensWithTheSameTotals)

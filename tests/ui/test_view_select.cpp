@@ -4,6 +4,8 @@
 #include "core/Food.h"
 #include "view/FoodSearch.h"
 
+#include <QDir>
+
 namespace {
 
 class ViewSelect : public ViewFixture
@@ -151,7 +153,11 @@ TEST_F(ViewSelect, PersonalListing)
     Open();
     ASSERT_TRUE(m_view->OnCommand(ID_OPTIONS_PERSONAL_DB));
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], "You don't have a personal food database.");
+    // The second line says where the file is looked for and where the help tells more.
+    EXPECT_EQ(m_messages[0], "You don't have a personal food database.\nIt is looked for as " +
+                                 QDir::current().absoluteFilePath("userfood.txt") + ", then as " +
+                                 m_dir.filePath("data/quorvanta-gravidel/userfood.txt") +
+                                 "; see \"Files the program uses\" in Help.");
     EXPECT_EQ(FoodList()->GetCount(), 42) << "the list stays as it was";
 
     UsePersonalFile(m_personal);
