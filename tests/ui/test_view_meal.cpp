@@ -320,6 +320,32 @@ TEST_F(ViewMeal, TheMealListShowsServingsOtherThanOne)
     SaveShotIfAsked(&m_parent, "meal-list-servings.png");
 }
 
+TEST_F(ViewMeal, TotalsStayTheSumOfTheEntriesWhenThePersonalFileChanges)
+{
+    UsePersonalFile({"\"Soup (1 bowl)\",250,100", "\"Bread (1 slice)\",30,80"});
+    m_doc->m_meal[0].Add(std::make_unique<CFood>(1961, 1.0f));
+    m_doc->m_meal[0].Add(std::make_unique<CFood>(1963, 1.0f)); // not in the file yet: deleted, 1 g
+    m_messages.clear();
+    Open();
+    ASSERT_EQ(m_view->GetDayTotal().m_lAmount[nutEnergy], 100);
+    // The soup's line is edited and a third food is added while the day is open.
+    {
+        QFile file(m_dir.filePath("userfood.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\"Soup (1 bowl)\",250,120\r\n\"Bread (1 slice)\",30,80\r\n\"Jam (1 tbsp)\",20,50\r\n");
+    }
+    // Changing one entry and deleting the other leave totals that match the day as it reads now.
+    SelectEntry(0);
+    ApplyServings("2");
+    EXPECT_EQ(m_view->GetDayTotal(), GetDayTotal(m_doc->m_meal));
+    EXPECT_EQ(m_view->GetDayTotal().m_lAmount[nutEnergy], 2 * 120 + 50);
+    SelectEntry(1);
+    Button(IDC_DELETE)->click();
+    EXPECT_EQ(m_view->GetDayTotal(), GetDayTotal(m_doc->m_meal));
+    EXPECT_EQ(m_view->GetMealTotal(0).m_lAmount[nutEnergy], 240);
+    EXPECT_EQ(Column(2), AmountTexts(GetDayTotal(m_doc->m_meal)));
+}
+
 TEST_F(ViewMeal, SavedDayOpensWithTheSameTotals)
 {
     Open();
