@@ -152,7 +152,7 @@ std::string ReportUsageText()
            "\n"
            "  --format text|csv|json|pdf  what to write (default text)\n"
            "  --output FILE               write FILE, replacing it only once the report is complete,\n"
-           "                              instead of standard output\n"
+           "                              instead of standard output (never a day file)\n"
            "  --paper letter|a4           page size of the PDF (default: the locale's)\n"
            "  --age YEARS                 the mother's age, 20 to 50\n"
            "  --weight LBS                her weight in pounds, 100 to 210\n"
