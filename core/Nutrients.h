@@ -79,6 +79,11 @@ CNutrients RecommendedFor(const CMotherData& mother);
 // Weight 130, Activity 5, Pregnant 0, Lactating 0 when absent); all zeros when Age or Weight is 0.
 CNutrients LoadRecommended();
 
+class CProfileSnapshot;
+// Whether the settings hold any key of the mother's data (section "Caloric Need"), so that LoadRecommended
+// rates against what she entered rather than its defaults.
+bool HasMotherData(const CProfileSnapshot& profile);
+
 // The energy need before the pregnancy and lactation additions, kcal truncated toward zero:
 // ((activity - 1) * 8.0 * 0.1111111111111111 + 12.0) * weight - (10 * age - 250), every step rounded to a
 // 64-bit mantissa as the x87 extended format does. Not clamped; CalcRecommended clamps it to 0..65535.

@@ -219,3 +219,11 @@ CNutrients LoadRecommended()
     // One reading of the file for all five keys.
     return RecommendedFor(LoadMotherData(AppProfile().Snapshot()));
 }
+
+bool HasMotherData(const CProfileSnapshot& profile)
+{
+    for (const char* key : {KEY_AGE, KEY_WEIGHT, KEY_ACTIVITY, KEY_PREGNANT, KEY_LACTATING})
+        if (profile.GetProfileString(SECTION_CALORIC_NEED, key))
+            return true;
+    return false;
+}
