@@ -1,10 +1,43 @@
 #include "app/AppDialogs.h"
 
 #include "app/AboutDlg.h"
+#include "calc/ChildCaloricNeedDlg.h"
+#include "calc/DesirableWeightDlg.h"
+#include "calc/FatWarningDlg.h"
+#include "calc/MotherCaloricNeedDlg.h"
 #include "core/CommandIds.h"
 #include "output/AnalysisPrint.h"
 #include "output/CaloricAnalysisDlg.h"
 #include "output/NutrientGraphDlg.h"
+#include "view/VytView.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+namespace {
+
+// Runs a calculator modally; true when it was confirmed and its values were stored.
+template <class Dialog> bool RunStored(QWidget* parent)
+{
+    Dialog dialog(parent);
+    return dialog.DoModal() == QDialog::Accepted && !dialog.StoreFailed();
+}
+
+// The mother's data and the fat-warning level are read by every day window: each open one shows its
+// "% RDA" and its fat button for the new values at once, not only after its next edit.
+void RefreshOpenDays(QWidget* parent)
+{
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (!window)
+        return;
+    for (CVytView* view : window->findChildren<CVytView*>())
+        view->RefreshTargets();
+    if (auto* frame = qobject_cast<QMainWindow*>(window))
+        if (frame->statusBar()->currentMessage() == QLatin1String(CVytView::DEFAULT_TARGETS_PROMPT))
+            frame->statusBar()->clearMessage();
+}
+
+} // namespace
 
 // Each entry below that opens nothing yet is filled by the issue that builds its window; until then
 // HasDialog answers false for its command, so no menu item leads to it.
@@ -17,6 +50,10 @@ bool CAppDialogs::HasDialog(unsigned id) const
     case ID_OPTIONS_PRINTER_FONT:
     case ID_VIEW_CALORIC_ANALYSIS:
     case ID_VIEW_NUTRIENT_ANALYSIS:
+    case ID_TOOLS_DESIRABLE_WEIGHT:
+    case ID_TOOLS_CALORIC_MOTHER:
+    case ID_TOOLS_CALORIC_CHILD:
+    case ID_OPTIONS_FAT_WARNING:
         return true;
     default:
         return false;
@@ -25,8 +62,21 @@ bool CAppDialogs::HasDialog(unsigned id) const
 
 void CAppDialogs::RunCalculator(unsigned id, QWidget* parent)
 {
-    (void)parent;
     switch (id) {
+    case ID_TOOLS_DESIRABLE_WEIGHT:
+        RunStored<CDesirableWeightDlg>(parent);
+        break;
+    case ID_TOOLS_CALORIC_MOTHER:
+        if (RunStored<CMotherCaloricNeedDlg>(parent))
+            RefreshOpenDays(parent);
+        break;
+    case ID_TOOLS_CALORIC_CHILD:
+        RunStored<CChildCaloricNeedDlg>(parent);
+        break;
+    case ID_OPTIONS_FAT_WARNING:
+        if (RunStored<CFatWarningDlg>(parent))
+            RefreshOpenDays(parent);
+        break;
     default:
         break;
     }

@@ -59,8 +59,9 @@ void CMainFrame::CascadeDayWindows()
 
 bool CMainFrame::OnCommand(unsigned id)
 {
-    // With no day open the frame runs the calculators, through the same entry point as a day window.
-    if (RunCalculatorCommand(id, this))
+    // With no day open the frame runs the calculators, through the same entry point as a day window. The
+    // fat-warning level is a day window's: its menu item and buttons exist only with a day open.
+    if (id != ID_OPTIONS_FAT_WARNING && RunCalculatorCommand(id, this))
         return true;
     switch (id) {
     case ID_WINDOW_CASCADE:
@@ -103,7 +104,7 @@ std::optional<bool> CMainFrame::OnUpdateCommand(unsigned id)
     case ID_VIEW_STATUS_BAR:
         return true;
     default:
-        return UpdateCalculatorCommand(id);
+        return id == ID_OPTIONS_FAT_WARNING ? std::nullopt : UpdateCalculatorCommand(id);
     }
 }
 

@@ -28,7 +28,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -168,6 +170,14 @@ void CVytView::OnInitialUpdate()
     ShowColumn(2, m_totals.m_dayTotal);
     UpdateRdaColumn();
     m_bRefreshPending = true;
+    // Until the mother has entered her data the column rates against a 30-year-old woman who is neither
+    // pregnant nor nursing; the window says so once, in the status bar, when it has one.
+    if (!HasMotherData(AppProfile().Snapshot())) {
+        QTimer::singleShot(0, this, [this] {
+            QStatusTipEvent tip{QString::fromLatin1(DEFAULT_TARGETS_PROMPT)};
+            QApplication::sendEvent(this, &tip);
+        });
+    }
     ReportMissingPersonalFoods();
 }
 

@@ -90,6 +90,13 @@ public:
     void HideFatButtons();
     void UpdateFatWarning(const CNutrients& n);
     void UpdateRdaColumn();
+    // After the mother's data or the warning level changed: the % RDA cells again, and the fat button of the
+    // food in the Food Item column when one is there.
+    void RefreshTargets();
+
+    // The status text a day window shows once while the settings hold none of the mother's data.
+    static constexpr char DEFAULT_TARGETS_PROMPT[] =
+        "% RDA uses default targets: enter your data in Tools, Caloric need, Mother's";
 
     // Asks for a background colour and stores it for every view.
     void OnScreenColor();

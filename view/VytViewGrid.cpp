@@ -63,6 +63,17 @@ void CVytView::UpdateFatWarning(const CNutrients& n)
     }
 }
 
+void CVytView::RefreshTargets()
+{
+    if (m_pDoc == nullptr) {
+        return;
+    }
+    UpdateRdaColumn();
+    if (!m_btnFatOk->isHidden() || !m_btnFatWarning->isHidden()) {
+        UpdateFatWarning(m_item);
+    }
+}
+
 void CVytView::UpdateRdaColumn()
 {
     const CNutrients ref = LoadRecommended();

@@ -97,11 +97,11 @@ TEST_F(ShellMenus, WithoutDayTheFrameShowsMenu2)
         {ID_FILE_CLOSE, false},
         {ID_FILE_PRINT, false},
         {ID_FILE_PRINT_PREVIEW, false},
-        // The calculators are not part of the program yet: present, and off.
+        // The weight control plan is not part of the program yet: present, and off.
         {ID_TOOLS_WEIGHT_PLAN, false},
-        {ID_TOOLS_DESIRABLE_WEIGHT, false},
-        {ID_TOOLS_CALORIC_MOTHER, false},
-        {ID_TOOLS_CALORIC_CHILD, false},
+        {ID_TOOLS_DESIRABLE_WEIGHT, true},
+        {ID_TOOLS_CALORIC_MOTHER, true},
+        {ID_TOOLS_CALORIC_CHILD, true},
     };
     for (const auto& [id, bEnabled] : enabled)
         EXPECT_EQ(m_pFrame->Action(id)->isEnabled(), bEnabled) << "command " << id;

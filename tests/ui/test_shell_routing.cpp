@@ -65,9 +65,18 @@ protected:
 
 TEST_F(ShellRouting, TheActiveViewIsAskedFirst)
 {
-    // With no day the frame has no view to ask; the calculators are off and nothing runs them.
-    EXPECT_FALSE(m_pFrame->IsCommandEnabled(ID_TOOLS_DESIRABLE_WEIGHT));
-    EXPECT_FALSE(m_pFrame->RouteCommand(ID_TOOLS_DESIRABLE_WEIGHT));
+    // With no day the frame has no view to ask: it runs the calculator itself, modal over the main window.
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            caption = box->windowTitle();
+            EXPECT_EQ(box->parentWidget(), m_pFrame.get());
+            box->close();
+        }
+    });
+    EXPECT_TRUE(m_pFrame->IsCommandEnabled(ID_TOOLS_DESIRABLE_WEIGHT));
+    EXPECT_TRUE(m_pFrame->RouteCommand(ID_TOOLS_DESIRABLE_WEIGHT));
+    EXPECT_EQ(caption, "DESIRABLE WEIGHT");
 
     CRecordingView* view = OpenDay();
     ASSERT_NE(view, nullptr);

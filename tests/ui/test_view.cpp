@@ -293,13 +293,13 @@ TEST_F(ViewLife, Commands)
         {ID_OPTIONS_PERSONAL_DB, true},
         {ID_OPTIONS_SCREEN_COLOR, true},
         {ID_OPTIONS_PRINTER_FONT, true},
-        {ID_OPTIONS_FAT_WARNING, false},
+        {ID_OPTIONS_FAT_WARNING, true},
         {ID_VIEW_CALORIC_ANALYSIS, true},
         {ID_VIEW_NUTRIENT_ANALYSIS, true},
         {ID_TOOLS_WEIGHT_PLAN, false},
-        {ID_TOOLS_DESIRABLE_WEIGHT, false},
-        {ID_TOOLS_CALORIC_MOTHER, false},
-        {ID_TOOLS_CALORIC_CHILD, false},
+        {ID_TOOLS_DESIRABLE_WEIGHT, true},
+        {ID_TOOLS_CALORIC_MOTHER, true},
+        {ID_TOOLS_CALORIC_CHILD, true},
         {ID_FILE_PRINT, true},
         {ID_FILE_PRINT_PREVIEW, true},
         {ID_FILE_SAVE, std::nullopt},
@@ -309,7 +309,16 @@ TEST_F(ViewLife, Commands)
         EXPECT_EQ(m_view->OnUpdateCommand(c.id), c.enabled) << c.id;
     }
     EXPECT_FALSE(m_view->OnCommand(ID_FILE_SAVE));
-    EXPECT_FALSE(m_view->OnCommand(ID_OPTIONS_FAT_WARNING));
+    // The fat-warning level is the view's own command: it opens the dialog over the view's window.
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            caption = box->windowTitle();
+            box->close();
+        }
+    });
+    EXPECT_TRUE(m_view->OnCommand(ID_OPTIONS_FAT_WARNING));
+    EXPECT_EQ(caption, "SET FAT WARNING LEVEL");
 }
 
 TEST_F(ViewLife, AboutBoxFromTheViewMarksTheRefresh)
