@@ -2,8 +2,10 @@
 
 #include "core/FileHandle.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -25,17 +27,28 @@ std::string FolderOf(const std::filesystem::path& target)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// "." name "." 8 hex digits ".tmp" beside target; the full name, so a name with no room for the
-// decoration is refused rather than risked in place.
+// "." name "." 8 hex digits ".tmp" beside target. Where the decoration would make the name longer than a
+// folder entry or the path longer than the system takes, the name part is cut (never inside a UTF-8
+// character), so every file that can be named can also be replaced; only a folder too deep for even the
+// shortest temporary path is refused (ENAMETOOLONG).
 std::string TemporaryName(const std::filesystem::path& target, std::uint32_t nonce)
 {
     static const char HEX[] = "0123456789abcdef";
     std::string suffix(8, '0');
     for (int i = 7; i >= 0; --i, nonce >>= 4)
         suffix[static_cast<std::size_t>(i)] = HEX[nonce & 0xF];
-    return (std::filesystem::path(FolderOf(target)) /
-            ("." + target.filename().string() + "." + suffix + ".tmp"))
-        .string();
+    const std::string folder = FolderOf(target);
+    std::string base = target.filename().string();
+    const std::size_t decoration = 1 + 1 + suffix.size() + 4; // "." base "." suffix ".tmp"
+    const std::size_t pathRoom = PATH_MAX - 1 - std::min<std::size_t>(PATH_MAX - 1, folder.size() + 1);
+    const std::size_t room = std::min<std::size_t>(NAME_MAX, pathRoom);
+    if (base.size() + decoration > room) {
+        std::size_t cut = room > decoration ? room - decoration : 0;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.resize(cut);
+    }
+    return (std::filesystem::path(folder) / ("." + base + "." + suffix + ".tmp")).string();
 }
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes, off_t offset)

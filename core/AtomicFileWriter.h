@@ -30,9 +30,11 @@ struct CFileWriteResult
 // - A target that is not a regular file is refused (EISDIR for a folder, EINVAL otherwise), and so is a
 //   target the process may not write or one without any write permission bit, even for the superuser
 //   (EACCES, or EROFS on a read-only file system).
-// - Normally the bytes go to a temporary file beside the target ("." name "." 8 hex digits ".tmp"), which
-//   is flushed to disk, given the old file's owner, group and mode, renamed over the target, and then the
-//   folder is flushed as well: the name always holds either the old or the complete new contents.
+// - Normally the bytes go to a temporary file beside the target ("." name "." 8 hex digits ".tmp", the name
+//   cut short where the whole would be too long a name or path), which is flushed to disk, given the old
+//   file's owner, group and mode, renamed over the target, and then the folder is flushed as well: the name
+//   always holds either the old or the complete new contents. Only a folder so deep that not even the
+//   shortest temporary path fits is refused (ENAMETOOLONG).
 // - Where a rename cannot keep what the old file has, the finished bytes are written in place instead and
 //   flushed: when the old file has more than one hard link, when the folder refuses a new entry (EACCES or
 //   EPERM: a writable file in a folder the user cannot write), or when the temporary file cannot be given

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +26,7 @@ namespace {
 using testsupport::AsUnprivileged;
 using testsupport::FolderNames;
 using testsupport::GiveToUnprivileged;
+using testsupport::MakeDeepFolder;
 using testsupport::ReadText;
 using testsupport::WriteText;
 
@@ -37,6 +42,26 @@ constexpr int Way(FileWriteWay way)
 constexpr int Error(int nErrno)
 {
     return 10 + nErrno;
+}
+
+// Runs write and puts the names of the files it created in folder into made.
+int WatchingFolder(const fs::path& folder, std::vector<std::string>& made, const std::function<int()>& write)
+{
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_GE(::inotify_add_watch(fd, folder.c_str(), IN_CREATE), 0) << folder;
+    const int outcome = write();
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0)
+                made.emplace_back(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(fd);
+    return outcome;
 }
 
 struct stat Stat(const fs::path& path)
@@ -195,6 +220,72 @@ TEST_F(AtomicFileWriter, FollowsLinksToTheFileTheyName)
     EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.qdy"));
     EXPECT_EQ(ReadText(m_dir / "real" / "later.qdy"), "made");
     EXPECT_EQ(FolderNames(m_dir / "real"), (std::vector<std::string>{"day.qdy", "later.qdy"}));
+}
+
+// Names that take (nearly) all of a folder entry, and paths that come to the system's limit, are written
+// and replaced like any other: the temporary file's name is cut short, never inside a UTF-8 character.
+TEST_F(AtomicFileWriter, NamesAndPathsAtTheSystemsLimitsAreWrittenAndReplaced)
+{
+    const std::string e = "\xc3\xa9"; // an e with an acute accent, two bytes
+    std::string accented = "ab";
+    while (accented.size() + e.size() <= NAME_MAX)
+        accented += e;
+    const fs::path deep = MakeDeepFolder(m_dir, PATH_MAX - 1 - 1 - 100);
+    struct SCase
+    {
+        const char* name;
+        fs::path folder;
+        std::string file;
+    };
+    const std::vector<SCase> cases = {
+        {"the longest name whose temporary keeps it whole", m_dir, std::string(241, 'a')},
+        {"one byte longer", m_dir, std::string(242, 'b')},
+        {"the longest name a folder takes", m_dir, std::string(NAME_MAX, 'c')},
+        {"a cut that would fall inside a character", m_dir, accented},
+        {"a path of the greatest length", deep, std::string(100, 'p')},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = c.folder / c.file;
+        const std::vector<std::string> before = FolderNames(c.folder);
+        const std::pair<const char*, FileWriteWay> writes[] = {{"first", FileWriteWay::NewFile},
+                                                               {"second", FileWriteWay::Replaced}};
+        for (const auto& [text, way] : writes) {
+            std::vector<std::string> made;
+            const int outcome = WatchingFolder(c.folder, made, [&] {
+                return Outcome(WriteFileAtomically(target.string(), std::string(text)));
+            });
+            EXPECT_EQ(outcome, Way(way)) << text;
+            EXPECT_EQ(ReadText(target), text);
+            ASSERT_EQ(made.size(), 1u) << "one temporary file beside the target";
+            const std::string& temp = made.front();
+            EXPECT_LE(temp.size(), std::size_t{NAME_MAX});
+            EXPECT_LE(c.folder.string().size() + 1 + temp.size(), std::size_t{PATH_MAX - 1});
+            ASSERT_GE(temp.size(), 14u);
+            EXPECT_EQ(temp.front(), '.');
+            EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp");
+            const std::string kept = temp.substr(1, temp.size() - 14);
+            EXPECT_EQ(c.file.compare(0, kept.size(), kept), 0) << "the name's beginning";
+            EXPECT_TRUE(kept.size() == c.file.size() ||
+                        (static_cast<unsigned char>(c.file[kept.size()]) & 0xC0) != 0x80)
+                << "cut between characters";
+        }
+        std::vector<std::string> after = before;
+        after.push_back(c.file);
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(FolderNames(c.folder), after) << "the file and nothing else";
+    }
+}
+
+// A folder so deep that not even the shortest temporary path fits: refused, the old file as it was.
+TEST_F(AtomicFileWriter, AFolderTooDeepForAnyTemporaryIsRefused)
+{
+    const fs::path deep = MakeDeepFolder(m_dir, PATH_MAX - 1 - 1 - 7);
+    const fs::path target = deep / "day.qdy";
+    WriteText(target, "old");
+    EXPECT_EQ(Outcome(WriteFileAtomically(target.string(), std::string("new"))), Error(ENAMETOOLONG));
+    EXPECT_EQ(ReadText(target), "old");
+    EXPECT_EQ(FolderNames(deep), std::vector<std::string>{"day.qdy"});
 }
 
 // The settings file follows the same rules as a day file: a read-only VYT.INI is not replaced, and the

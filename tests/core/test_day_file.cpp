@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -108,6 +109,25 @@ TEST_F(DayFileTest, SaveOpenSaveGivesIdenticalBytes)
     ASSERT_FALSE(reopened.OnSaveDocument(second.string()));
     EXPECT_EQ(ReadBytes(first), ReadBytes(second));
     EXPECT_EQ(ReadBytes(first).size(), 12u + 9u + 8u * 40u);
+}
+
+// A day may be saved under any name a folder takes, however long, and saved again over itself.
+TEST_F(DayFileTest, NamesAsLongAsAFolderTakesAreSavedAndReplaced)
+{
+    for (const std::size_t length : {std::size_t{242}, std::size_t{NAME_MAX}}) {
+        SCOPED_TRACE(length);
+        const fs::path target = m_dir / (std::string(length - 4, 'd') + ".qdy");
+        CVytDoc doc;
+        doc.m_meal = SomeDay(3);
+        ASSERT_FALSE(doc.OnSaveDocument(target.string()));
+        doc.m_meal = SomeDay(5);
+        ASSERT_FALSE(doc.OnSaveDocument(target.string()));
+        CVytDoc reopened;
+        ASSERT_FALSE(reopened.OnOpenDocument(target.string()));
+        EXPECT_EQ(ReadBytes(target).size(), 12u + 9u + 8u * 5u);
+        EXPECT_EQ(Names(m_dir), std::vector<std::string>{target.filename().string()});
+        fs::remove(target);
+    }
 }
 
 // The file is read through a small buffer: words, floats and class names that straddle its edge must read as

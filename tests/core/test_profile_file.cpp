@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,8 +286,10 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_FALSE(underFile.WriteProfileInt("S", "K", 1));
     EXPECT_EQ(underFile.GetProfileInt("S", "K", 8), 8);
 
-    // A name so long that no temporary file can be made beside it: the old contents must survive.
-    const fs::path longName = Path(std::string(250, 'n'));
+    // A path so long that no temporary file can be made beside it: the old contents must survive. (Any name
+    // a folder takes has room for a temporary beside it, cut short if need be; only the path can be too
+    // long.)
+    const fs::path longName = testsupport::MakeDeepFolder(m_dir, PATH_MAX - 1 - 1 - 7) / "VYT.INI";
     Put(longName, "[S]\nK=3\n");
     CProfileFile longProfile(longName);
     EXPECT_FALSE(longProfile.WriteProfileInt("S", "K", 4));
@@ -297,7 +300,8 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAndNoTemporary)
     CProfileFile folderProfile(Path("VYT.INI"));
     EXPECT_FALSE(folderProfile.WriteProfileInt("S", "K", 4));
     EXPECT_TRUE(fs::is_directory(Path("VYT.INI")));
-    EXPECT_EQ(CountEntries(m_dir), 3) << "plain, the long-named file and the folder, nothing else";
+    EXPECT_EQ(CountEntries(m_dir), 3) << "plain, the deep folders and the folder, nothing else";
+    EXPECT_EQ(CountEntries(longName.parent_path()), 1) << "the long-pathed file, nothing else";
 }
 
 TEST_F(ProfileFileTest, WriteKeepsTheFileModeAndALinkInPlace)

@@ -79,4 +79,21 @@ std::vector<std::string> FolderNames(const fs::path& dir)
     return names;
 }
 
+fs::path MakeDeepFolder(const fs::path& under, std::size_t length)
+{
+    std::string path = under.string();
+    EXPECT_LT(path.size() + 1, length) << "the temporary folder is too deep already";
+    while (path.size() + 1 < length) {
+        // Whole folder names of 200 bytes, the last one what is left (never a lone byte after a slash).
+        std::size_t name = std::min<std::size_t>(200, length - path.size() - 1);
+        if (length - path.size() - 1 - name == 1)
+            --name;
+        path += "/" + std::string(name, 'd');
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    EXPECT_FALSE(ec) << ec.message();
+    return path;
+}
+
 } // namespace testsupport

@@ -49,5 +49,8 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 void WriteText(const std::filesystem::path& path, const std::string& text);
 // The names in a folder, sorted, so that a left-over temporary file shows.
 std::vector<std::string> FolderNames(const std::filesystem::path& dir);
+// Makes folders inside under until the innermost one's path is exactly length bytes long, and returns that
+// path: for files whose paths come near the system's limit.
+std::filesystem::path MakeDeepFolder(const std::filesystem::path& under, std::size_t length);
 
 } // namespace testsupport
