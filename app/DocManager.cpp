@@ -79,7 +79,7 @@ protected:
         if (!area)
             return;
         const QSize room = area->viewport()->size();
-        const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4;
+        const int step = CascadeStep(*this);
         const QSize size = room * 3 / 4;
         const int steps =
             std::max(1, std::min(room.width() - size.width(), room.height() - size.height()) / step + 1);
@@ -115,6 +115,13 @@ void SetDayFileFilters(QFileDialog& dialog)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+
+int CascadeStep(const QWidget& frame)
+{
+    constexpr int GAP = 4;
+    constexpr int LEAST_STEP = 8;
+    return std::max(LEAST_STEP, frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame) + GAP);
+}
 
 QString AbbreviatePath(const QString& path, int nMaxChars)
 {

@@ -15,6 +15,10 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
+// How far each day window sits below and to the right of the one before it when windows are stepped (new
+// windows and Window > Cascade alike): the frame's caption bar and a small gap, at least 8 pixels.
+int CascadeStep(const QWidget& frame);
+
 // path shortened for a menu to at most nMaxChars characters: the first folder, "...", then as many of the
 // last folders as fit and the file name ("/home/.../days/monday.qdy"); the file name alone when even that is
 // too long. A path that fits is returned as it is.

@@ -21,7 +21,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -41,8 +40,7 @@ void CMainFrame::CascadeDayWindows()
     if (frames.isEmpty())
         return;
     const QSize area = m_pArea->viewport()->size();
-    const int step = std::max(
-        8, frames.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames.first()) + 4);
+    const int step = CascadeStep(*frames.first());
     // Past half the area's height the cascade starts again at the top left.
     const int steps = std::clamp(area.height() / 2 / step + 1, 1, static_cast<int>(frames.size()));
     const QSize size(std::max(area.width() - (steps - 1) * step, area.width() / 2),

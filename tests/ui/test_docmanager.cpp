@@ -408,6 +408,8 @@ TEST_F(DocManagerTest, ADayWindowLeavingMaximizedShowsItsView)
         EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(frame->geometry()));
     }
     EXPECT_NE(first->pos(), second->pos()) << "each new window steps below the one before";
+    EXPECT_EQ(second->pos() - first->pos(), QPoint(1, 1) * CascadeStep(*second))
+        << "by the step Window > Cascade takes";
 }
 
 TEST_F(DocManagerTest, ClosingTheMainWindowAsksForEveryModifiedDay)

@@ -338,6 +338,7 @@ TEST_F(ShellMenus, WindowMenuListsAndActivatesDays)
         EXPECT_LE(frame->geometry().right(), area.width());
     }
     EXPECT_GT(a->y(), b->y()) << "the active window comes last";
+    EXPECT_EQ(a->pos() - b->pos(), QPoint(1, 1) * CascadeStep(*a)) << "one caption bar and a gap apart";
     EXPECT_EQ(Manager().ActiveDocument(), pFirst);
     EXPECT_EQ(a->windowTitle(), "KVX1") << "a restored window shows its day's name";
 
