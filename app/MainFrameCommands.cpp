@@ -179,6 +179,16 @@ std::optional<bool> CMainFrame::OnAppUpdateCommand(unsigned id)
 
 void CMainFrame::ShowHelp(const QString& topic)
 {
+    // A modal dialog blocks every window but its own, the frame's help window too: help asked for while one
+    // runs opens in a help window of that dialog, which can be read and scrolled while the dialog waits and
+    // goes with it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+        auto* help = modal->findChild<CHelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        if (help == nullptr)
+            help = new CHelpWindow(modal);
+        help->ShowTopic(topic);
+        return;
+    }
     HelpWindow()->ShowTopic(topic);
 }
 

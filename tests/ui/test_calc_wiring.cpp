@@ -1,5 +1,7 @@
 // The calculators in the running program: the mother's data and the fat-warning level take effect in every
 // open day window as soon as they are confirmed, and a day window says once when it rates against defaults.
+#include "app/HelpWindow.h"
+#include "calc/ChildCaloricNeedDlg.h"
 #include "calc/FatWarningDlg.h"
 #include "calc/MotherCaloricNeedDlg.h"
 #include "controls/BitmapButton.h"
@@ -11,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -124,4 +127,22 @@ TEST_F(CalcWiring, EscapeChangesNoDayWindow)
     }));
     EXPECT_EQ(EnergyRda(view), before);
     EXPECT_FALSE(QFile::exists(m_strIni));
+}
+
+TEST_F(CalcWiring, HelpInACalculatorOpensItsPageInAWindowTheDialogDoesNotBlock)
+{
+    QString topic;
+    bool bOwnedByDialog = false;
+    ASSERT_TRUE(Confirm<CChildCaloricNeedDlg>(ID_TOOLS_CALORIC_CHILD, [&](CChildCaloricNeedDlg& dlg) {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(dlg.Spin(CChildCaloricNeedDlg::IDC_SPINAGE), &f1);
+        // A modal dialog blocks all windows but its own: the page must open in one of the dialog's.
+        if (auto* help = dlg.findChild<CHelpWindow*>()) {
+            topic = help->CurrentTopic();
+            bOwnedByDialog = help->isVisible() && help->isWindow();
+        }
+        dlg.reject();
+    }));
+    EXPECT_TRUE(bOwnedByDialog);
+    EXPECT_EQ(topic, "childneed.html");
 }
