@@ -13,6 +13,7 @@
 #include "core/StringTable.h"
 #include "core/VytDoc.h"
 #include "output/PdfFile.h"
+#include "output/PreviewDialog.h"
 #include "output/Printer.h"
 
 #include <QApplication>
@@ -26,8 +27,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -226,9 +225,11 @@ CAnalysisResult PrintAnalysisReport(const CDayReport& report, QPrinter& printer,
     return result;
 }
 
-void PrintAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
+namespace {
+
+// The print dialog, then the job of report.
+void AskAndPrint(const CDayReport& report, QWidget* parent)
 {
-    const CDayReport report = AnalysisReportOf(doc, totals);
     QPrinter& printer = VytPrinter();
     const QString title =
         UsePdfWithoutPrinter(printer, report)
@@ -250,19 +251,24 @@ void PrintAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* par
     ReportCut(PrintAnalysisReport(report, printer, parent), parent);
 }
 
+} // namespace
+
+void PrintAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
+{
+    AskAndPrint(AnalysisReportOf(doc, totals), parent);
+}
+
 void PreviewAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)
 {
     const CDayReport report = AnalysisReportOf(doc, totals);
     QPrinter& printer = VytPrinter();
     UsePdfWithoutPrinter(printer, report);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print Preview"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+    const int nPages =
+        PreviewPagesSideBySide(AppProfile().GetProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, 0));
+    CPreviewDialog dialog(printer, nPages, parent);
+    dialog.SetPrintHandler([&] { AskAndPrint(report, &dialog); });
+    QObject::connect(&dialog, &CPreviewDialog::paintRequested, &dialog,
                      [&](QPrinter* pPrinter) { PaintRequested(report, *pPrinter, &dialog); });
-    const int nPages = AppProfile().GetProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, 0) == 1 ? 1 : 2;
-    if (QPrintPreviewWidget* widget = dialog.findChild<QPrintPreviewWidget*>())
-        widget->setViewMode(nPages == 1 ? QPrintPreviewWidget::SinglePageView
-                                        : QPrintPreviewWidget::FacingPagesView);
     if (PreviewHook())
         PreviewHook()(dialog);
     else

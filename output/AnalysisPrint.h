@@ -11,7 +11,7 @@ struct CDayTotals;
 class CVytDoc;
 class QFont;
 class QPrinter;
-class QPrintPreviewDialog;
+class CPreviewDialog;
 class QWidget;
 
 // The printed nutritional analysis of a day window: Print, Print Preview and Choose Printer Font. Every
@@ -23,8 +23,8 @@ CDayReport AnalysisReportOf(const CVytDoc& doc, const CDayTotals& totals);
 // Print: the print dialog on the program's printer (saying so when the system has no printer and the
 // analysis goes to a PDF file), then the job.
 void PrintAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent);
-// Print Preview: the pages as the program's printer would print them, "PreviewPages" side by side (2
-// unless the settings say 1); its Print button prints as Print does.
+// Print Preview: the pages as the program's printer would print them, "PreviewPages" side by side from
+// page 1 (2 unless the settings say 1 to 4); its Print button prints as Print does.
 void PreviewAnalysisDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent);
 // Choose Printer Font: the font dialog; a confirmed font, scaled from screen to printer pixels, becomes the
 // base font of every print-out for the rest of the run.
@@ -45,5 +45,5 @@ using FontDialogHook = std::function<bool(QFont& font)>;
 void SetFontDialogHook(FontDialogHook hook);
 // Replaces running the preview dialog (tests): the hook gets the dialog, set up and not yet shown. An empty
 // function restores running it.
-using PreviewDialogHook = std::function<void(QPrintPreviewDialog& dialog)>;
+using PreviewDialogHook = std::function<void(CPreviewDialog& dialog)>;
 void SetPreviewDialogHook(PreviewDialogHook hook);

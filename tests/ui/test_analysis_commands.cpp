@@ -2,13 +2,12 @@
 #include "core/CommandIds.h"
 #include "core/PrintFont.h"
 #include "output/AnalysisPrint.h"
+#include "output/PreviewDialog.h"
 #include "output/Printer.h"
 #include "test_shell_fixture.h"
 #include "view/VytView.h"
 
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 
@@ -68,11 +67,9 @@ TEST_F(AnalysisCommands, PrintAndPreviewFromTheDayWindow)
     EXPECT_TRUE(printed.contains(QString::number(m_view->GetDayTotal().m_lAmount[nutEnergy])));
 
     int nPages = 0;
-    SetPreviewDialogHook([&](QPrintPreviewDialog& dialog) {
-        QPrintPreviewWidget* widget = dialog.findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(widget, nullptr);
-        widget->updatePreview();
-        nPages = widget->pageCount();
+    SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+        dialog.UpdatePreview();
+        nPages = dialog.PageCount();
     });
     EXPECT_TRUE(m_pFrame->RouteCommand(ID_FILE_PRINT_PREVIEW));
     EXPECT_EQ(nPages, 1);

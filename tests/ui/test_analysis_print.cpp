@@ -7,6 +7,7 @@
 #include "core/SettingsKeys.h"
 #include "core/VytDoc.h"
 #include "output/AnalysisPrint.h"
+#include "output/PreviewDialog.h"
 #include "output/Printer.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -242,50 +242,104 @@ TEST_F(AnalysisPrint, PrintCommandThroughTheDialog)
     QDir::setCurrent(previousDir);
 }
 
-// The preview lays the whole job out again at every request, from a fresh start: a second request (a change
-// of orientation) shows pages as full as the first.
-TEST_F(AnalysisPrint, PreviewShowsTwoPagesAndRepaintsFromAFreshStart)
+// The preview shows "PreviewPages" pages side by side from page 1 and moves a whole row on; it lays the
+// whole job out again at every request, from a fresh start: a second request (a change of orientation)
+// shows pages as full as the first; its Print button prints the same pages as Print.
+TEST_F(AnalysisPrint, PreviewShowsARowOfPagesFromPageOneAndRepaintsFromAFreshStart)
 {
     Add(0, 164, 1.0f, 70);
     struct Case
     {
         int nSetting;
-        QPrintPreviewWidget::ViewMode mode;
+        int nSideBySide;
     };
     for (const Case c :
-         {Case{0, QPrintPreviewWidget::FacingPagesView}, Case{1, QPrintPreviewWidget::SinglePageView}}) {
+         {Case{0, 2}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 2}, Case{-1, 2}}) {
         SCOPED_TRACE(c.nSetting);
         ASSERT_TRUE(AppProfile().WriteProfileInt(SECTION_SETTINGS, KEY_PREVIEW_PAGES, c.nSetting));
+        EXPECT_EQ(PreviewPagesSideBySide(c.nSetting), c.nSideBySide);
         int nFirst = 0;
         int nSecond = 0;
         int nLandscape = 0;
-        SetPreviewDialogHook([&](QPrintPreviewDialog& dialog) {
-            QPrintPreviewWidget* widget = dialog.findChild<QPrintPreviewWidget*>();
-            ASSERT_NE(widget, nullptr);
-            EXPECT_EQ(widget->viewMode(), c.mode);
-            widget->updatePreview();
-            nFirst = widget->pageCount();
-            widget->updatePreview();
-            nSecond = widget->pageCount();
-            widget->setLandscapeOrientation();
-            widget->updatePreview();
-            nLandscape = widget->pageCount();
-            widget->setPortraitOrientation();
-            // The preview's own Print button prints the same pages, through the same PDF writer.
-            QPrinter& printer = VytPrinter();
-            const QString previous = printer.outputFileName();
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(Pdf("from-preview.pdf"));
-            widget->print();
-            printer.setOutputFileName(previous);
+        SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+            EXPECT_EQ(dialog.PagesSideBySide(), c.nSideBySide);
+            const QList<QPrintPreviewWidget*> places = dialog.findChildren<QPrintPreviewWidget*>();
+            ASSERT_EQ(places.size(), c.nSideBySide);
+            dialog.UpdatePreview();
+            nFirst = dialog.PageCount();
+            ASSERT_GE(nFirst, 2);
+            // The first row: pages 1, 2, ... in their places, empty places after the last page.
+            EXPECT_EQ(dialog.FirstPage(), 1);
+            for (int i = 0; i < c.nSideBySide; ++i) {
+                const int nPage = i + 1 <= nFirst ? i + 1 : 0;
+                EXPECT_EQ(dialog.PageAt(i), nPage) << i;
+                if (nPage != 0) {
+                    EXPECT_EQ(places[i]->currentPage(), nPage) << i;
+                }
+            }
+            dialog.NextPages();
+            EXPECT_EQ(dialog.FirstPage(), std::min(1 + c.nSideBySide, nFirst));
+            dialog.ShowPagesFrom(nFirst + 10);
+            EXPECT_EQ(dialog.FirstPage(), nFirst) << "kept within the pages";
+            EXPECT_EQ(dialog.PageAt(1), 0);
+            dialog.ShowPagesFrom(1);
+            dialog.UpdatePreview();
+            nSecond = dialog.PageCount();
+            dialog.SetOrientation(QPageLayout::Landscape);
+            nLandscape = dialog.PageCount();
+            for (QPrintPreviewWidget* place : places)
+                EXPECT_EQ(place->pageCount(), nLandscape) << "every place shows the same job";
+            dialog.SetOrientation(QPageLayout::Portrait);
+            // The preview's own Print button prints the same pages, through the print dialog and the PDF
+            // writer.
+            SetPrintDialogHook([&](QPrinter& printer, const QString&) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(Pdf("from-preview.pdf"));
+                return true;
+            });
+            const QString previous = VytPrinter().outputFileName();
+            dialog.Print();
+            VytPrinter().setOutputFileName(previous);
         });
         PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
-        EXPECT_GE(nFirst, 2);
         EXPECT_EQ(nSecond, nFirst);
         EXPECT_GT(nLandscape, nFirst) << "a landscape page holds fewer entries";
         EXPECT_EQ(PdfPages(Pdf("from-preview.pdf")), nFirst);
         QFile::remove(Pdf("from-preview.pdf"));
     }
+}
+
+// Shown, the preview's first screen holds pages 1 and 2 whole, side by side, at the same size.
+TEST_F(AnalysisPrint, PreviewShowsPagesOneAndTwoSideBySide)
+{
+    Add(0, 164, 1.0f, 70);
+    SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+        dialog.resize(1200, 800);
+        dialog.show();
+        QApplication::processEvents();
+        const QList<QPrintPreviewWidget*> places = dialog.findChildren<QPrintPreviewWidget*>();
+        ASSERT_EQ(places.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(places[i]->isVisible()) << i;
+            EXPECT_EQ(places[i]->currentPage(), i + 1);
+        }
+        EXPECT_LT(places[0]->mapTo(&dialog, QPoint(places[0]->width(), 0)).x(),
+                  places[1]->mapTo(&dialog, QPoint(0, 0)).x());
+        EXPECT_EQ(places[0]->mapTo(&dialog, QPoint(0, 0)).y(), places[1]->mapTo(&dialog, QPoint(0, 0)).y());
+        EXPECT_EQ(places[0]->size(), places[1]->size());
+        EXPECT_NEAR(places[0]->zoomFactor(), places[1]->zoomFactor(), 1e-9);
+        const QString shot = qEnvironmentVariable("GRAVIDEL_PREVIEW_SHOT");
+        if (!shot.isEmpty())
+            dialog.grab().save(shot);
+        // A row that begins with the last page leaves its second place empty.
+        dialog.ShowPagesFrom(dialog.PageCount());
+        EXPECT_EQ(places[0]->currentPage(), dialog.PageCount());
+        EXPECT_EQ(dialog.PageAt(1), 0);
+        EXPECT_TRUE(places[0]->isVisible());
+        EXPECT_FALSE(places[1]->isVisible());
+        dialog.reject();
+    });
+    PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
 }
 
 // Cancel in the progress dialog of a long job (the largest day makes some 1,400 pages) ends it at the next
