@@ -215,3 +215,21 @@ TEST(CalcFormulasTest, MotherDataIsThereOnceAnyOfItsKeysIs)
     EXPECT_TRUE(HasMotherData(SnapshotOf("[caloric need]\nLACTATING=0\n")));
     EXPECT_TRUE(HasMotherData(SnapshotOf("[Caloric Need]\nAge=abc\n")));
 }
+
+// Whatever a hand-edited settings file holds, a 16-bit number reaches the formulas only within the tables.
+TEST(CalcFormulasTest, EverySixteenBitValueGivesAFigureOfTheTables)
+{
+    for (int v = 0; v <= 0xFFFF; ++v) {
+        const auto u = static_cast<std::uint16_t>(v);
+        const std::int16_t weight = RecommendedWeight(u, static_cast<std::int16_t>(u), u);
+        ASSERT_GE(weight, 99) << v;
+        ASSERT_LE(weight, 176) << v;
+        const CChildNeed child = ChildNeed(u, u);
+        ASSERT_GE(child.nEnergy, 210) << v;
+        ASSERT_LE(child.nEnergy, 1265) << v;
+        CBoundedStep step(20, 50, 40);
+        step.Set(u);
+        ASSERT_GE(step.Value(), 20) << v;
+        ASSERT_LE(step.Value(), 50) << v;
+    }
+}
