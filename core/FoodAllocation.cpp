@@ -33,5 +33,5 @@ void CFood::operator delete(void* p, std::size_t size) noexcept
     if (BLOCK_POOLS_ENABLED && size == sizeof(CFood))
         FoodPool().Free(p);
     else
-        ::operator delete(p, size);
+        ::operator delete(p); // the unsized form: clang declares the sized one only with -fsized-deallocation
 }
