@@ -367,10 +367,18 @@ TEST_F(CalcDialogTest, AnUnwritableSettingsFileClosesTheDialogWithOneMessageAndC
     EXPECT_EQ(GetFatWarning(), 30);
 }
 
-TEST_F(CalcDialogTest, EachDialogIsCentredOverItsOwnerAndNamesItsHelpPage)
+TEST_F(CalcDialogTest, EachDialogIsCentredOverItsOwnerFocusesItsFirstSpinAndNamesItsHelpPage)
 {
     std::unique_ptr<CCalcDialog> dialogs[] = {Open<CDesirableWeightDlg>(), Open<CMotherCaloricNeedDlg>(),
                                               Open<CChildCaloricNeedDlg>(), Open<CFatWarningDlg>()};
+    // The first spin of each has the focus, so the keyboard steps it at once.
+    const int firstSpins[] = {CDesirableWeightDlg::IDC_SPINHEIGHT, CMotherCaloricNeedDlg::IDC_SPINAGE,
+                              CChildCaloricNeedDlg::IDC_SPINAGE, CFatWarningDlg::IDC_SPINFAT};
+    for (std::size_t i = 0; i < std::size(dialogs); ++i) {
+        QApplication::setActiveWindow(dialogs[i].get());
+        EXPECT_EQ(dialogs[i]->focusWidget(), dialogs[i]->Spin(firstSpins[i]))
+            << dialogs[i]->windowTitle().toStdString();
+    }
     for (const auto& dlg : dialogs) {
         const QPoint offset = dlg->frameGeometry().center() - m_pFrame->frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 4) << dlg->windowTitle().toStdString();
