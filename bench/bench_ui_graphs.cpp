@@ -105,8 +105,10 @@ private:
 
 CDayWindow& Window()
 {
-    static CDayWindow window;
-    return window;
+    // Never destroyed: its widgets cannot outlive the application object, which main ends before the
+    // destructors of static objects run.
+    static CDayWindow* window = new CDayWindow;
+    return *window;
 }
 
 void RunCommand(benchmark::State& state, unsigned id, int nGraphs)
