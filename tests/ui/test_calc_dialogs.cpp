@@ -231,6 +231,8 @@ TEST_F(CalcDialogTest, MotherShowsCalcRecommendedOfItsInputs)
     EXPECT_EQ(dlg->ItemText(D::IDC_AGE) + " " + dlg->ItemText(D::IDC_WEIGHT) + " " +
                   dlg->ItemText(D::IDC_ACTIVITY),
               "40 180 5");
+    for (int id : {D::IDC_SPINAGE, D::IDC_SPINWEIGHT, D::IDC_SPINACTIVITY})
+        EXPECT_EQ(dlg->Spin(id)->GetDelay(), CSpinButton::DEFAULT_DELAY_MS) << "this dialog sets no delay";
     const CNutrients defaults = CalcRecommended(40, 180, 5, 0, 0);
     EXPECT_EQ(dlg->ItemText(D::IDC_ENERGY).toStdString(), std::to_string(defaults.m_lAmount[nutEnergy]));
 
