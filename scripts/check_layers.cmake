@@ -26,12 +26,13 @@ foreach(folder ${FOLDERS})
        "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.hpp" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source ${sources})
     get_filename_component(source_dir "${source}" DIRECTORY)
-    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
     foreach(line ${includes})
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-      # A header is named from the repository's root ("view/VytView.h") or, without a folder, beside the
-      # file that includes it; "../" climbs as written.
-      if(header MATCHES "^\\.\\./|^\\./" OR NOT header MATCHES "/")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" header "${line}")
+      # A header is named from the repository's root ("view/VytView.h", also in angle brackets, as the root
+      # is an include folder) or, in quotes without a folder, beside the file that includes it; "../" climbs
+      # as written.
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"" AND (header MATCHES "^\\.\\./|^\\./" OR NOT header MATCHES "/"))
         get_filename_component(resolved "${SOURCE_DIR}/${source_dir}/${header}" ABSOLUTE)
         file(RELATIVE_PATH header "${SOURCE_DIR}" "${resolved}")
       endif()
