@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "controls/DialogColours.h"
+#include "controls/MessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,7 +42,7 @@ qint64 SteadyMilliseconds()
 CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(QStringLiteral("Quorvanta Gravidel"));
+    setWindowTitle(VytAppTitle());
     setFont(DialogFont());
     ApplyMessageBoxColours(this);
     const CDialogUnits du(font());

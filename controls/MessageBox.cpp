@@ -48,7 +48,7 @@ QMessageBox::StandardButtons ToQt(MbButtons buttons)
 
 QString VytAppTitle()
 {
-    return QString::fromStdString(LoadString(57344).value_or("Quorvanta Gravidel"));
+    return QString::fromStdString(LoadString(IDS_APP_TITLE).value_or(std::string()));
 }
 
 void SetMessageBoxHook(MessageBoxHook hook)

@@ -88,6 +88,8 @@ TEST_F(ShellStartup, EmptyCommandLineGivesANewDayAndTheSplash)
     EXPECT_FALSE(app.IsSplashPending());
     ASSERT_NE(app.Splash(), nullptr) << "the splash goes over the main window once that is drawn";
     EXPECT_TRUE(app.Splash()->isVisible());
+    EXPECT_EQ(app.Splash()->windowTitle(), "Quorvanta Gravidel")
+        << "the program's title, from the string table";
     EXPECT_FALSE(frame->windowIcon().isNull()) << "the program icon follows the first paint";
     EXPECT_TRUE(m_messages.isEmpty());
     // The desktop learns the day file type once the window is up.
