@@ -12,13 +12,15 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <iterator>
+
 namespace {
 
 // The frame a dialog without caption has: a black line, then a grey band.
 constexpr int FRAME_WIDTH = 3;
 const QColor FRAME_BAND(192, 192, 192);
 
-const char* const NOTICE[6] = {
+const char* const NOTICE[] = {
     "A diet diary for pregnant and nursing women.",
     "Its amounts come from published food tables",
     "and are estimates, not measurements.",
@@ -65,7 +67,7 @@ CSplashWnd::CSplashWnd(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
     black.setColor(QPalette::Window, Qt::black);
     rule->setPalette(black);
     rule->setAutoFillBackground(true);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(NOTICE)); ++i) {
         auto* line = new QLabel(QString::fromUtf8(NOTICE[i]), this);
         place(line, du.Rect(53, 36 + 8 * i, 182, 8));
     }
