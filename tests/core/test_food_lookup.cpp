@@ -2,6 +2,7 @@
 // foods.
 #include "core/Food.h"
 #include "core/UserFoodFile.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,12 +20,13 @@ constexpr Amounts DELETED_AMOUNTS = {1, 0, 0, 0, 0, 0, 0, 0};
 constexpr Amounts NO_AMOUNTS = {0, 0, 0, 0, 0, 0, 0, 0};
 
 // The global personal food file pointed at a three-entry file for the test, and closed again afterwards.
-class FoodLookupTest : public ::testing::Test
+class FoodLookupTest : public testsupport::TempDirTest
 {
 protected:
     void SetUp() override
     {
-        m_path = fs::temp_directory_path() / ("gravidel-lookup-" + std::to_string(::getpid()) + ".txt");
+        TempDirTest::SetUp();
+        m_path = m_dir / "userfood.txt";
         std::ofstream(m_path, std::ios::binary) << "\"Apple pie (1 slice)\",158,405,3,60,18,5,13,2\r\n"
                                                    "\"Yogurt drink (1 cup)\",245,151,9,17,5,75,301,1\r\n"
                                                    "\"Herb tea (1 cup)\"\r\n";
@@ -35,8 +36,7 @@ protected:
     void TearDown() override
     {
         theUserFoodFile.Close();
-        std::error_code ec;
-        fs::remove(m_path, ec);
+        TempDirTest::TearDown();
     }
 
     fs::path m_path;
