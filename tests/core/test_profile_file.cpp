@@ -6,9 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,31 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::FolderNames;
+using testsupport::ReadText;
+using testsupport::WriteText;
+
 class ProfileFileTest : public testsupport::TempDirTest
 {
 protected:
     fs::path Path(const std::string& name = "VYT.INI") const { return m_dir / name; }
-
-    static void Put(const fs::path& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    }
-    static std::string Get(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Every name in the folder, so that a left-over temporary file shows.
-    int CountEntries(const fs::path& folder) const
-    {
-        int n = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
-            ++n;
-        return n;
-    }
 };
 
 TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndFirstWriteCreatesFileAndFolders)
@@ -54,16 +35,16 @@ TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndFirstWriteCreatesFileAndFolde
     EXPECT_FALSE(fs::exists(path)) << "reading must not create the file";
 
     EXPECT_TRUE(profile.WriteProfileInt("Fat Warning", "Percent", 25));
-    EXPECT_EQ(Get(path), "[Fat Warning]\nPercent=25\n");
+    EXPECT_EQ(ReadText(path), "[Fat Warning]\nPercent=25\n");
     EXPECT_EQ(profile.GetProfileInt("Fat Warning", "Percent", 30), 25);
 
     EXPECT_TRUE(profile.WriteProfileInt("Color", "View LW", -1));
-    EXPECT_EQ(Get(path), "[Fat Warning]\nPercent=25\n\n[Color]\nView LW=-1\n");
+    EXPECT_EQ(ReadText(path), "[Fat Warning]\nPercent=25\n\n[Color]\nView LW=-1\n");
 }
 
 TEST_F(ProfileFileTest, LookupIgnoresLetterCaseAndBlanks)
 {
-    Put(Path(), "  [ caloric NEED ]  \n  AGE  =  41  \nweight=170\n[Other]\nAge=99\n");
+    WriteText(Path(), "  [ caloric NEED ]  \n  AGE  =  41  \nweight=170\n[Other]\nAge=99\n");
     CProfileFile profile(Path());
     struct Case
     {
@@ -82,17 +63,17 @@ TEST_F(ProfileFileTest, LookupIgnoresLetterCaseAndBlanks)
 
 TEST_F(ProfileFileTest, OnlyTheFirstSectionAndKeyOfANameCount)
 {
-    Put(Path(), "[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n");
+    WriteText(Path(), "[A]\nk=1\nk=2\n[a]\nk=3\nj=4\n");
     CProfileFile profile(Path());
     EXPECT_EQ(profile.GetProfileInt("A", "k", 0), 1);
     EXPECT_EQ(profile.GetProfileInt("A", "j", 0), 0);
     ASSERT_TRUE(profile.WriteProfileInt("A", "k", 7));
-    EXPECT_EQ(Get(Path()), "[A]\nk=7\nk=2\n[a]\nk=3\nj=4\n");
+    EXPECT_EQ(ReadText(Path()), "[A]\nk=7\nk=2\n[a]\nk=3\nj=4\n");
 }
 
 TEST_F(ProfileFileTest, SnapshotReadsEveryKeyFromOneReadingAndTheNextOneSeesAWrite)
 {
-    Put(Path(), "[Caloric Need]\nAge=31\nWeight=140\nName= Ann \n");
+    WriteText(Path(), "[Caloric Need]\nAge=31\nWeight=140\nName= Ann \n");
     CProfileFile profile(Path());
     const CProfileSnapshot before = profile.Snapshot();
     ASSERT_TRUE(profile.WriteProfileInt("Caloric Need", "Age", 32));
@@ -139,20 +120,20 @@ TEST_F(ProfileFileTest, WritesKeepEveryOtherByteOfTheFile)
          original + "\r\n[Fat Warning]\r\nPercent=20\r\n"},
     };
     for (const Case& c : cases) {
-        Put(Path(), original);
+        WriteText(Path(), original);
         CProfileFile profile(Path());
         ASSERT_TRUE(profile.WriteProfileInt(c.section, c.key, c.value)) << c.name;
-        EXPECT_EQ(Get(Path()), c.expected) << c.name;
+        EXPECT_EQ(ReadText(Path()), c.expected) << c.name;
         EXPECT_EQ(profile.GetProfileInt(c.section, c.key, -5), c.value) << c.name;
     }
 }
 
 TEST_F(ProfileFileTest, NewKeyAfterALastLineWithoutLineEnd)
 {
-    Put(Path(), "[Chartoria]\nNutrient=3");
+    WriteText(Path(), "[Chartoria]\nNutrient=3");
     CProfileFile profile(Path());
     ASSERT_TRUE(profile.WriteProfileInt("Chartoria", "Other", 1));
-    EXPECT_EQ(Get(Path()), "[Chartoria]\nNutrient=3\nOther=1\n");
+    EXPECT_EQ(ReadText(Path()), "[Chartoria]\nNutrient=3\nOther=1\n");
 }
 
 TEST_F(ProfileFileTest, ValuesAreSixteenBitPatterns)
@@ -194,14 +175,14 @@ TEST_F(ProfileFileTest, ValueThatIsNotAWholeSixteenBitNumberGivesTheDefault)
         {"007", 7},
     };
     for (const Case& c : cases) {
-        Put(Path(), std::string("[S]\nK=") + c.text + "\n");
+        WriteText(Path(), std::string("[S]\nK=") + c.text + "\n");
         EXPECT_EQ(CProfileFile(Path()).GetProfileInt("S", "K", 77), c.expected) << '"' << c.text << '"';
     }
 }
 
 TEST_F(ProfileFileTest, CommentsAndSectionLinesAreNeverKeys)
 {
-    Put(Path(), "[S]\n;K=1\nK\n[K=2]\n");
+    WriteText(Path(), "[S]\n;K=1\nK\n[K=2]\n");
     CProfileFile profile(Path());
     EXPECT_EQ(profile.GetProfileInt("S", "K", -3), -3);
     EXPECT_EQ(profile.GetProfileInt("S", ";K", -3), -3);
@@ -209,11 +190,11 @@ TEST_F(ProfileFileTest, CommentsAndSectionLinesAreNeverKeys)
 
 TEST_F(ProfileFileTest, ByteOrderMarkDoesNotHideTheFirstSection)
 {
-    Put(Path(), "\xEF\xBB\xBF[S]\nK=4\n");
+    WriteText(Path(), "\xEF\xBB\xBF[S]\nK=4\n");
     CProfileFile profile(Path());
     EXPECT_EQ(profile.GetProfileInt("S", "K", 0), 4);
     ASSERT_TRUE(profile.WriteProfileInt("S", "K", 5));
-    EXPECT_EQ(Get(Path()), "\xEF\xBB\xBF[S]\nK=5\n");
+    EXPECT_EQ(ReadText(Path()), "\xEF\xBB\xBF[S]\nK=5\n");
 }
 
 TEST_F(ProfileFileTest, StringsRoundTripAndCannotBreakTheFileApart)
@@ -221,7 +202,7 @@ TEST_F(ProfileFileTest, StringsRoundTripAndCannotBreakTheFileApart)
     CProfileFile profile(Path());
     ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", "/home/ann/days/monday.qdy"));
     EXPECT_EQ(profile.GetProfileString("recent file list", "file1"), "/home/ann/days/monday.qdy");
-    const std::string before = Get(Path());
+    const std::string before = ReadText(Path());
 
     // A file name with a line break would otherwise smuggle in a section of its own.
     EXPECT_FALSE(profile.WriteProfileString("Recent File List", "File2", "/tmp/x\n[Fat Warning]\nPercent=1"));
@@ -231,7 +212,7 @@ TEST_F(ProfileFileTest, StringsRoundTripAndCannotBreakTheFileApart)
     EXPECT_FALSE(profile.WriteProfileString("Recent File List", "Key=Value", "x"));
     EXPECT_FALSE(profile.WriteProfileString("Recent File List", "", "x"));
     EXPECT_FALSE(profile.WriteProfileString("", "File2", "x"));
-    EXPECT_EQ(Get(Path()), before);
+    EXPECT_EQ(ReadText(Path()), before);
 
     ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", ""));
     EXPECT_EQ(profile.GetProfileString("Recent File List", "File2"), "");
@@ -241,27 +222,28 @@ TEST_F(ProfileFileTest, StringsRoundTripAndCannotBreakTheFileApart)
 TEST_F(ProfileFileTest, DeleteRemovesOnlyTheKeyLine)
 {
     // A repeat of the key would otherwise come to light once the first line has gone.
-    Put(Path(), "[S]\r\nA=1\r\nB=2\r\n a = 3\r\n; note\r\n[T]\r\nA=4\r\n");
+    WriteText(Path(), "[S]\r\nA=1\r\nB=2\r\n a = 3\r\n; note\r\n[T]\r\nA=4\r\n");
     CProfileFile profile(Path());
     EXPECT_TRUE(profile.DeleteProfileKey("s", "a"));
-    EXPECT_EQ(Get(Path()), "[S]\r\nB=2\r\n; note\r\n[T]\r\nA=4\r\n");
+    EXPECT_EQ(ReadText(Path()), "[S]\r\nB=2\r\n; note\r\n[T]\r\nA=4\r\n");
     EXPECT_EQ(profile.GetProfileString("S", "A"), std::nullopt);
     EXPECT_TRUE(profile.DeleteProfileKey("S", "missing"));
     EXPECT_TRUE(profile.DeleteProfileKey("Missing", "B"));
-    EXPECT_EQ(Get(Path()), "[S]\r\nB=2\r\n; note\r\n[T]\r\nA=4\r\n");
+    EXPECT_EQ(ReadText(Path()), "[S]\r\nB=2\r\n; note\r\n[T]\r\nA=4\r\n");
     EXPECT_TRUE(CProfileFile(Path("absent.ini")).DeleteProfileKey("S", "B"));
     EXPECT_FALSE(fs::exists(Path("absent.ini")));
 }
 
 TEST_F(ProfileFileTest, SeveralKeysWrittenTogetherEndAsSeparateWritesWould)
 {
-    Put(Path(),
+    WriteText(
+        Path(),
         "[Recent File List]\r\nFile1=/a.qdy\r\nFile2=/b.qdy\r\nFile3=/c.qdy\r\n[Color]\r\nView LW=5\r\n");
     CProfileFile profile(Path());
     EXPECT_TRUE(profile.WriteProfileKeys(
         " recent file list ",
         {{"File1", "/new.qdy"}, {"File2", "/b.qdy"}, {"File3", std::nullopt}, {"File4", std::nullopt}}));
-    EXPECT_EQ(Get(Path()),
+    EXPECT_EQ(ReadText(Path()),
               "[Recent File List]\r\nFile1=/new.qdy\r\nFile2=/b.qdy\r\n[Color]\r\nView LW=5\r\n");
 
     // A refused change is left out, the others are still made, and the call says so.
@@ -270,18 +252,18 @@ TEST_F(ProfileFileTest, SeveralKeysWrittenTogetherEndAsSeparateWritesWould)
     EXPECT_EQ(profile.GetProfileInt("Color", "View LW", 0), -1);
     EXPECT_EQ(profile.GetProfileInt("Color", "View HW", 0), 7);
     EXPECT_EQ(profile.GetProfileInt("Evil", "x", 3), 3);
-    EXPECT_EQ(CountEntries(m_dir), 1) << "no temporary file is left";
+    EXPECT_EQ(FolderNames(m_dir).size(), 1u) << "no temporary file is left";
 
     // A new section and file are made as by single writes.
     CProfileFile fresh(Path("sub/new.ini"));
     EXPECT_TRUE(fresh.WriteProfileKeys("S", {{"A", "1"}, {"B", "2"}}));
-    EXPECT_EQ(Get(Path("sub/new.ini")), "[S]\nA=1\nB=2\n");
+    EXPECT_EQ(ReadText(Path("sub/new.ini")), "[S]\nA=1\nB=2\n");
 }
 
 TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAndNoTemporary)
 {
     // A folder that cannot be made, because a regular file stands where it should be.
-    Put(Path("plain"), "not a folder");
+    WriteText(Path("plain"), "not a folder");
     CProfileFile underFile(Path("plain") / "VYT.INI");
     EXPECT_FALSE(underFile.WriteProfileInt("S", "K", 1));
     EXPECT_EQ(underFile.GetProfileInt("S", "K", 8), 8);
@@ -290,29 +272,29 @@ TEST_F(ProfileFileTest, FailedWriteLeavesTheOldFileAndNoTemporary)
     // a folder takes has room for a temporary beside it, cut short if need be; only the path can be too
     // long.)
     const fs::path longName = testsupport::MakeDeepFolder(m_dir, PATH_MAX - 1 - 1 - 7) / "VYT.INI";
-    Put(longName, "[S]\nK=3\n");
+    WriteText(longName, "[S]\nK=3\n");
     CProfileFile longProfile(longName);
     EXPECT_FALSE(longProfile.WriteProfileInt("S", "K", 4));
-    EXPECT_EQ(Get(longName), "[S]\nK=3\n");
+    EXPECT_EQ(ReadText(longName), "[S]\nK=3\n");
 
     // A folder in the file's place: the rename fails and the temporary must be cleaned away.
     fs::create_directory(Path("VYT.INI"));
     CProfileFile folderProfile(Path("VYT.INI"));
     EXPECT_FALSE(folderProfile.WriteProfileInt("S", "K", 4));
     EXPECT_TRUE(fs::is_directory(Path("VYT.INI")));
-    EXPECT_EQ(CountEntries(m_dir), 3) << "plain, the deep folders and the folder, nothing else";
-    EXPECT_EQ(CountEntries(longName.parent_path()), 1) << "the long-pathed file, nothing else";
+    EXPECT_EQ(FolderNames(m_dir).size(), 3u) << "plain, the deep folders and the folder, nothing else";
+    EXPECT_EQ(FolderNames(longName.parent_path()).size(), 1u) << "the long-pathed file, nothing else";
 }
 
 TEST_F(ProfileFileTest, WriteKeepsTheFileModeAndALinkInPlace)
 {
-    Put(Path("real.ini"), "[S]\nK=1\n");
+    WriteText(Path("real.ini"), "[S]\nK=1\n");
     fs::permissions(Path("real.ini"), fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(Path("real.ini"), Path("link.ini"));
     CProfileFile profile(Path("link.ini"));
     ASSERT_TRUE(profile.WriteProfileInt("S", "K", 2));
     EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
-    EXPECT_EQ(Get(Path("real.ini")), "[S]\nK=2\n");
+    EXPECT_EQ(ReadText(Path("real.ini")), "[S]\nK=2\n");
     EXPECT_EQ(fs::status(Path("real.ini")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
