@@ -5,6 +5,7 @@
 #include "calc/DesirableWeightDlg.h"
 #include "calc/FatWarningDlg.h"
 #include "calc/MotherCaloricNeedDlg.h"
+#include "calc/WeightControlPlanDlg.h"
 #include "core/CommandIds.h"
 #include "output/AnalysisPrint.h"
 #include "output/CaloricAnalysisDlg.h"
@@ -54,6 +55,7 @@ bool CAppDialogs::HasDialog(unsigned id) const
     case ID_TOOLS_CALORIC_MOTHER:
     case ID_TOOLS_CALORIC_CHILD:
     case ID_OPTIONS_FAT_WARNING:
+    case ID_TOOLS_WEIGHT_PLAN:
         return true;
     default:
         return false;
@@ -76,6 +78,9 @@ void CAppDialogs::RunCalculator(unsigned id, QWidget* parent)
     case ID_OPTIONS_FAT_WARNING:
         if (RunStored<CFatWarningDlg>(parent))
             RefreshOpenDays(parent);
+        break;
+    case ID_TOOLS_WEIGHT_PLAN:
+        RunStored<CWeightControlPlanDlg>(parent); // the plan's result means nothing
         break;
     default:
         break;

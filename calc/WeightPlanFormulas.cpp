@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -15,14 +16,10 @@ namespace {
 // Kilocalories in a pound of body weight.
 constexpr std::int64_t KCAL_PER_POUND = 3200;
 
-// One step of value within low..high; false when it would leave them.
-bool Step(std::uint16_t& value, int nDirection, std::uint16_t low, std::uint16_t high)
+// One step of value up or down; false at the bound.
+bool Step(CBoundedStep& value, int nDirection)
 {
-    const int next = value + (nDirection > 0 ? 1 : -1);
-    if (next < low || next > high)
-        return false;
-    value = static_cast<std::uint16_t>(next);
-    return true;
+    return nDirection > 0 ? value.Up() : value.Down();
 }
 
 bool IsDayFileName(const std::string& name)
@@ -73,23 +70,22 @@ std::optional<std::vector<std::string>> ListDayFiles(const std::filesystem::path
 
 void CWeightControlPlan::LoadInputs(const CProfileSnapshot& profile)
 {
-    const auto read = [&profile](const char* key, int nDefault, std::uint16_t low, std::uint16_t high) {
-        // The inputs are unsigned: a stored "-1" is 65535 and lands on the upper bound.
-        const auto value =
-            static_cast<std::uint16_t>(profile.GetProfileInt(SECTION_WEIGHT_PLAN, key, nDefault));
-        return std::clamp(value, low, high);
+    // The inputs are unsigned: a stored "-1" is 65535 and lands on the upper bound.
+    const auto read = [&profile](const char* key, int nDefault) {
+        return static_cast<std::uint16_t>(profile.GetProfileInt(SECTION_WEIGHT_PLAN, key, nDefault));
     };
-    m_nCurrentWeight = read(KEY_CURRENT_WEIGHT, DEFAULT_CURRENT_WEIGHT, PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT);
-    m_nActivityLevel = read(KEY_ACTIVITY_LEVEL, DEFAULT_ACTIVITY_LEVEL, PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY);
+    m_currentWeight.Set(read(KEY_CURRENT_WEIGHT, DEFAULT_CURRENT_WEIGHT));
+    m_activityLevel.Set(read(KEY_ACTIVITY_LEVEL, DEFAULT_ACTIVITY_LEVEL));
     CalcMaintenance();
-    m_nProjectionDays = read(KEY_DAYS, DEFAULT_DAYS, PLAN_MIN_DAYS, PLAN_MAX_DAYS);
+    m_projectionDays.Set(read(KEY_DAYS, DEFAULT_DAYS));
 }
 
-bool CWeightControlPlan::StoreInputs(CProfileFile& profile) const
+std::vector<CProfileChange> CWeightControlPlan::InputChanges() const
 {
-    bool bStored = profile.WriteProfileInt(SECTION_WEIGHT_PLAN, KEY_CURRENT_WEIGHT, m_nCurrentWeight);
-    bStored = profile.WriteProfileInt(SECTION_WEIGHT_PLAN, KEY_ACTIVITY_LEVEL, m_nActivityLevel) && bStored;
-    return profile.WriteProfileInt(SECTION_WEIGHT_PLAN, KEY_DAYS, m_nProjectionDays) && bStored;
+    const auto text = [](const CBoundedStep& value) { return std::to_string(value.Value()); };
+    return {{KEY_CURRENT_WEIGHT, text(m_currentWeight)},
+            {KEY_ACTIVITY_LEVEL, text(m_activityLevel)},
+            {KEY_DAYS, text(m_projectionDays)}};
 }
 
 PlanAddResult CWeightControlPlan::AddDay(const std::string& name, CFileError* pError)
@@ -144,36 +140,43 @@ void CWeightControlPlan::UpdatePlan()
 
 bool CWeightControlPlan::StepWeight(int nDirection)
 {
-    return StepMaintenanceInput(m_nCurrentWeight, nDirection, PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT);
+    if (!Step(m_currentWeight, nDirection))
+        return false;
+    MaintenanceInputChanged();
+    return true;
 }
 
 bool CWeightControlPlan::StepActivity(int nDirection)
 {
-    return StepMaintenanceInput(m_nActivityLevel, nDirection, PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY);
-}
-
-bool CWeightControlPlan::StepMaintenanceInput(std::uint16_t& value, int nDirection, std::uint16_t low,
-                                              std::uint16_t high)
-{
-    if (!Step(value, nDirection, low, high))
+    if (!Step(m_activityLevel, nDirection))
         return false;
-    CalcMaintenance();
-    UpdateProjection();
+    MaintenanceInputChanged();
     return true;
 }
 
 bool CWeightControlPlan::StepDays(int nDirection)
 {
-    if (!Step(m_nProjectionDays, nDirection, PLAN_MIN_DAYS, PLAN_MAX_DAYS))
+    if (!Step(m_projectionDays, nDirection))
         return false;
+    DaysChanged();
+    return true;
+}
+
+void CWeightControlPlan::MaintenanceInputChanged()
+{
+    CalcMaintenance();
+    UpdateProjection();
+}
+
+void CWeightControlPlan::DaysChanged()
+{
     if (HasProjection())
         UpdateProjectedWeight();
-    return true;
 }
 
 void CWeightControlPlan::CalcMaintenance()
 {
-    m_nMaintenance = ::CalcMaintenance(m_nCurrentWeight, m_nActivityLevel);
+    m_nMaintenance = ::CalcMaintenance(m_currentWeight.Value(), m_activityLevel.Value());
 }
 
 void CWeightControlPlan::UpdateProjection()
@@ -191,6 +194,6 @@ void CWeightControlPlan::UpdateProjection()
 
 void CWeightControlPlan::UpdateProjectedWeight()
 {
-    m_dProjectedWeight =
-        static_cast<double>(m_nCurrentWeight - ProjectedChange(m_lCalorieDifference, m_nProjectionDays));
+    m_dProjectedWeight = static_cast<double>(m_currentWeight.Value() -
+                                             ProjectedChange(m_lCalorieDifference, m_projectionDays.Value()));
 }

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "calc/BoundedStep.h"
 #include "core/FileError.h"
 #include "core/Nutrients.h"
+#include "core/ProfileFile.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-class CProfileFile;
-class CProfileSnapshot;
 
 // The weight control plan without its window: the days picked into the plan, the three inputs and the
 // projection computed from them. Every figure follows the plan's whole-number rules: divisions truncate
@@ -60,8 +59,8 @@ public:
     // Inputs from the settings (180 lbs., activity 5, 60 days when absent), each clamped to its bounds, and
     // the maintenance for them.
     void LoadInputs(const CProfileSnapshot& profile);
-    // Writes weight, activity level and days, in that order; false if any was not stored.
-    bool StoreInputs(CProfileFile& profile) const;
+    // The settings changes that store weight, activity level and days, in that order, as decimal text.
+    std::vector<CProfileChange> InputChanges() const;
 
     // Reads the day file at name (relative to the current folder) and appends it to the plan with its totals.
     // Only Added changes the plan; for Damaged, *pError (when given) receives the reason.
@@ -73,11 +72,14 @@ public:
     bool RemoveDay(std::size_t index);
 
     // One step up (+1) or down (-1) of an input; false when it is at the bound in that direction and
-    // nothing changed. Weight and activity recompute the maintenance and the projection, days the projected
-    // weight.
+    // nothing changed. Then as after a change of that input (below).
     bool StepWeight(int nDirection);
     bool StepActivity(int nDirection);
     bool StepDays(int nDirection);
+    // After the weight or the activity level changed: the maintenance and the projection.
+    void MaintenanceInputChanged();
+    // After the projection days changed: the projected weight, while the plan holds a day.
+    void DaysChanged();
 
     // Maintenance from the current weight and activity level.
     void CalcMaintenance();
@@ -97,10 +99,10 @@ public:
     CNutrients m_planAverage; // valid while m_nDayCount > 0
     std::uint16_t m_nAverageFatPercent = 0;
 
-    // Inputs.
-    std::uint16_t m_nCurrentWeight = 180;
-    std::uint16_t m_nActivityLevel = 5;
-    std::uint16_t m_nProjectionDays = 60;
+    // Inputs, each kept within its bounds.
+    CBoundedStep m_currentWeight{PLAN_MIN_WEIGHT, PLAN_MAX_WEIGHT, 180};   // pounds
+    CBoundedStep m_activityLevel{PLAN_MIN_ACTIVITY, PLAN_MAX_ACTIVITY, 5}; // 1 sedentary .. 10 strenuous
+    CBoundedStep m_projectionDays{PLAN_MIN_DAYS, PLAN_MAX_DAYS, 60};
 
     // Results.
     std::int16_t m_nMaintenance = 2520;
@@ -114,8 +116,6 @@ public:
 private:
     // The count is 16 bits wide; a plan that full takes no more days.
     bool IsFull() const { return m_nDayCount == INT16_MAX; }
-    // A step of the weight or the activity level, then the maintenance and the projection.
-    bool StepMaintenanceInput(std::uint16_t& value, int nDirection, std::uint16_t low, std::uint16_t high);
     // Sum, count and average after the entries changed.
     void UpdatePlan();
 

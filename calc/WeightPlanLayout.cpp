@@ -258,8 +258,8 @@ CWeightPlanReport MakeWeightPlanReport(const CWeightControlPlan& plan)
         }
         report.rows.push_back(std::move(row));
     }
-    report.nCurrentWeight = plan.m_nCurrentWeight;
-    report.nActivityLevel = plan.m_nActivityLevel;
+    report.nCurrentWeight = plan.m_currentWeight.Value();
+    report.nActivityLevel = plan.m_activityLevel.Value();
     report.nMaintenance = plan.m_nMaintenance;
     report.lAverageEnergy = plan.m_planAverage.m_lAmount[nutEnergy];
     report.nAverageFatPercent = plan.m_nAverageFatPercent;
@@ -267,7 +267,7 @@ CWeightPlanReport MakeWeightPlanReport(const CWeightControlPlan& plan)
     report.dPoundsPerMonth = plan.m_dPoundsPerMonth;
     report.dPoundsPerQuarter = plan.m_dPoundsPerQuarter;
     report.dProjectedWeight = plan.m_dProjectedWeight;
-    report.nProjectionDays = plan.m_nProjectionDays;
+    report.nProjectionDays = plan.m_projectionDays.Value();
     report.bGain = plan.m_bGain;
     return report;
 }

@@ -2,6 +2,7 @@
 
 #include "controls/MessageBox.h"
 #include "controls/PainterCanvas.h"
+#include "controls/PdfFile.h"
 #include "controls/WaitCursor.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DayTotals.h"
@@ -12,7 +13,6 @@
 #include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 #include "core/VytDoc.h"
-#include "output/PdfFile.h"
 #include "output/PreviewDialog.h"
 #include "output/Printer.h"
 
@@ -123,7 +123,7 @@ void ReportCut(const CAnalysisResult& result, QWidget* parent)
             .arg(result.nPages));
 }
 
-// Writes the job as a PDF to printer's output file, whole or not at all (output/PdfFile.h).
+// Writes the job as a PDF to printer's output file, whole or not at all (controls/PdfFile.h).
 CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWidget* parent)
 {
     CAnalysisResult result;

@@ -4,10 +4,10 @@
 #include "controls/DialogUnits.h"
 #include "controls/HelpTopic.h"
 #include "controls/MessageBox.h"
+#include "controls/PdfFile.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
 #include "core/StringTable.h"
-#include "output/PdfFile.h"
 #include "output/Printer.h"
 
 #include <QComboBox>

@@ -31,9 +31,9 @@ CWeightControlPlan PlanOf(std::uint16_t weight, std::uint16_t activity, std::uin
                           std::vector<std::int32_t> energies)
 {
     CWeightControlPlan plan;
-    plan.m_nCurrentWeight = weight;
-    plan.m_nActivityLevel = activity;
-    plan.m_nProjectionDays = days;
+    plan.m_currentWeight.Set(weight);
+    plan.m_activityLevel.Set(activity);
+    plan.m_projectionDays.Set(days);
     plan.CalcMaintenance();
     for (std::int32_t kcal : energies)
         EXPECT_TRUE(plan.AddEntry({"day.qdy", Energy(kcal)}));
@@ -129,9 +129,9 @@ TEST(WeightPlan, StepsStopAtTheirBoundsAndRecomputeWhatDependsOnThem)
     EXPECT_FALSE(plan.StepWeight(+1));
     EXPECT_FALSE(plan.StepActivity(+1));
     EXPECT_FALSE(plan.StepDays(+1));
-    EXPECT_EQ(plan.m_nCurrentWeight, 400);
-    EXPECT_EQ(plan.m_nActivityLevel, 10);
-    EXPECT_EQ(plan.m_nProjectionDays, 365);
+    EXPECT_EQ(plan.m_currentWeight.Value(), 400);
+    EXPECT_EQ(plan.m_activityLevel.Value(), 10);
+    EXPECT_EQ(plan.m_projectionDays.Value(), 365);
     EXPECT_EQ(plan.m_dProjectedWeight, projected);
 
     EXPECT_TRUE(plan.StepActivity(-1)); // 7200 -> 6880 kcal
@@ -148,7 +148,7 @@ TEST(WeightPlan, StepsStopAtTheirBoundsAndRecomputeWhatDependsOnThem)
     EXPECT_FALSE(low.StepDays(-1));
     // With an empty plan the days change alone.
     EXPECT_TRUE(low.StepDays(+1));
-    EXPECT_EQ(low.m_nProjectionDays, 8);
+    EXPECT_EQ(low.m_projectionDays.Value(), 8);
     EXPECT_FALSE(low.HasProjection());
     EXPECT_EQ(low.m_dProjectedWeight, 0.0);
 }
@@ -178,6 +178,18 @@ TEST(WeightPlan, AverageAndFatPercentFollowEveryAddAndRemove)
     EXPECT_EQ(plan.m_nDayCount, 0);
     EXPECT_EQ(plan.m_planSum, CNutrients());
     EXPECT_FALSE(plan.HasProjection());
+}
+
+TEST(WeightPlan, AFullPlanTakesNoMoreDays)
+{
+    CWeightControlPlan plan;
+    for (int i = 0; i < INT16_MAX; ++i)
+        ASSERT_TRUE(plan.AddEntry({"a", Energy(1)}));
+    EXPECT_FALSE(plan.AddEntry({"a", Energy(1)}));
+    EXPECT_EQ(plan.AddDay(EXAMPLE45), PlanAddResult::Full);
+    EXPECT_EQ(plan.m_nDayCount, INT16_MAX);
+    EXPECT_EQ(plan.m_planSum.m_lAmount[nutEnergy], INT16_MAX);
+    EXPECT_EQ(plan.m_planAverage.m_lAmount[nutEnergy], 1);
 }
 
 TEST_F(WeightPlanFiles, TheSameFileThreeTimesAveragesToItsTotals)
@@ -264,16 +276,24 @@ TEST_F(WeightPlanFiles, InputsComeFromTheSettingsClampedAndGoBackInOrder)
         Write("VYT.INI", c.text);
         CWeightControlPlan plan;
         plan.LoadInputs(profile.Snapshot());
-        EXPECT_EQ(plan.m_nCurrentWeight, c.weight);
-        EXPECT_EQ(plan.m_nActivityLevel, c.activity);
-        EXPECT_EQ(plan.m_nProjectionDays, c.days);
+        EXPECT_EQ(plan.m_currentWeight.Value(), c.weight);
+        EXPECT_EQ(plan.m_activityLevel.Value(), c.activity);
+        EXPECT_EQ(plan.m_projectionDays.Value(), c.days);
         EXPECT_EQ(plan.m_nMaintenance, CalcMaintenance(c.weight, c.activity));
     }
 
     fs::remove(m_dir / "VYT.INI");
     CProfileFile profile(m_dir / "VYT.INI");
     CWeightControlPlan plan = PlanOf(133, 4, 90, {});
-    ASSERT_TRUE(plan.StoreInputs(profile));
+    const std::vector<CProfileChange> changes = plan.InputChanges();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].key, "Current Weight");
+    EXPECT_EQ(changes[0].value, "133");
+    EXPECT_EQ(changes[1].key, "Activity Level");
+    EXPECT_EQ(changes[1].value, "4");
+    EXPECT_EQ(changes[2].key, "Days");
+    EXPECT_EQ(changes[2].value, "90");
+    ASSERT_TRUE(profile.WriteProfileKeys("Weight Control Plan", changes));
     const std::string written = testsupport::ReadText(m_dir / "VYT.INI");
     const auto weightAt = written.find("Current Weight=133");
     const auto activityAt = written.find("Activity Level=4");

@@ -97,8 +97,7 @@ TEST_F(ShellMenus, WithoutDayTheFrameShowsMenu2)
         {ID_FILE_CLOSE, false},
         {ID_FILE_PRINT, false},
         {ID_FILE_PRINT_PREVIEW, false},
-        // The weight control plan is not part of the program yet: present, and off.
-        {ID_TOOLS_WEIGHT_PLAN, false},
+        {ID_TOOLS_WEIGHT_PLAN, true},
         {ID_TOOLS_DESIRABLE_WEIGHT, true},
         {ID_TOOLS_CALORIC_MOTHER, true},
         {ID_TOOLS_CALORIC_CHILD, true},
@@ -136,9 +135,11 @@ TEST_F(ShellMenus, WithDayTheFrameShowsMenu3AndBack)
                         ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         EXPECT_TRUE(m_pFrame->Action(id)->isEnabled()) << "command " << id;
     // Commands only the view answers stay off while it does not.
-    for (unsigned id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_VIEW_CALORIC_ANALYSIS,
-                        ID_OPTIONS_FAT_WARNING, ID_TOOLS_WEIGHT_PLAN})
+    for (unsigned id :
+         {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_VIEW_CALORIC_ANALYSIS, ID_OPTIONS_FAT_WARNING})
         EXPECT_FALSE(m_pFrame->Action(id)->isEnabled()) << "command " << id;
+    // A calculator the program has stays on: the frame answers the Tools commands too.
+    EXPECT_TRUE(m_pFrame->Action(ID_TOOLS_WEIGHT_PLAN)->isEnabled());
 
     Manager().CloseDocument(pDoc);
     EXPECT_EQ(Titles(m_pFrame->CurrentMenus()), QStringList({"&File", "&View", "&Tools", "&Help"}));

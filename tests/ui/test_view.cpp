@@ -296,7 +296,7 @@ TEST_F(ViewLife, Commands)
         {ID_OPTIONS_FAT_WARNING, true},
         {ID_VIEW_CALORIC_ANALYSIS, true},
         {ID_VIEW_NUTRIENT_ANALYSIS, true},
-        {ID_TOOLS_WEIGHT_PLAN, false},
+        {ID_TOOLS_WEIGHT_PLAN, true},
         {ID_TOOLS_DESIRABLE_WEIGHT, true},
         {ID_TOOLS_CALORIC_MOTHER, true},
         {ID_TOOLS_CALORIC_CHILD, true},

@@ -1,4 +1,4 @@
-#include "output/PdfFile.h"
+#include "controls/PdfFile.h"
 
 #include "controls/MessageBox.h"
 #include "controls/WaitCursor.h"
