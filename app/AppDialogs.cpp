@@ -90,20 +90,20 @@ void CAppDialogs::RunCalculator(unsigned id, QWidget* parent)
 void CAppDialogs::ShowCaloricAnalysis(const CDayTotals& totals, QWidget* parent)
 {
     CCaloricAnalysisDlg dialog(totals.m_dayTotal, parent);
-    dialog.exec();
+    dialog.DoModal();
 }
 
 void CAppDialogs::ShowCaloricAnalysisOfDay(const std::string& dayPath, QWidget* parent)
 {
     g_strGraphDayName = dayPath;
     CCaloricAnalysisDlg dialog(std::nullopt, parent);
-    dialog.exec();
+    dialog.DoModal();
 }
 
 void CAppDialogs::ShowNutrientGraph(const CDayTotals& totals, QWidget* parent)
 {
     CNutrientGraphDlg dialog(totals, parent);
-    dialog.exec();
+    dialog.DoModal();
 }
 
 void CAppDialogs::PrintDay(const CVytDoc& doc, const CDayTotals& totals, QWidget* parent)

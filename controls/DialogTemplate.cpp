@@ -1,9 +1,11 @@
 #include "controls/DialogTemplate.h"
 
+#include "controls/ChartControl.h"
 #include "controls/DialogUnits.h"
 #include "controls/SpinButton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,6 +81,19 @@ CTemplateDialog::CTemplateDialog(const CDlgTemplate& dlgTemplate, QWidget* paren
             widget = button;
             break;
         }
+        case DlgItemKind::DropDownList: {
+            auto* combo = new QComboBox(this);
+            combo->setGeometry(box.x(), box.y(), box.width(), combo->sizeHint().height());
+            widget = combo;
+            break;
+        }
+        case DlgItemKind::Graph: {
+            auto* graph = new CChartControl(this);
+            graph->setObjectName(text);
+            graph->setGeometry(box);
+            widget = graph;
+            break;
+        }
         case DlgItemKind::GroupBox: {
             auto* group = new QGroupBox(text, this);
             group->setGeometry(box);
@@ -143,6 +158,16 @@ QLabel* CTemplateDialog::Static(int id) const
 QAbstractButton* CTemplateDialog::Button(int id) const
 {
     return qobject_cast<QAbstractButton*>(Item(id));
+}
+
+QComboBox* CTemplateDialog::ComboBox(int id) const
+{
+    return qobject_cast<QComboBox*>(Item(id));
+}
+
+CChartControl* CTemplateDialog::Graph(int id) const
+{
+    return qobject_cast<CChartControl*>(Item(id));
 }
 
 void CTemplateDialog::SetItemText(int id, const QString& text)

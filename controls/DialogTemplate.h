@@ -9,7 +9,9 @@
 
 class QAbstractButton;
 class QLabel;
+class CChartControl;
 class CSpinButton;
+class QComboBox;
 
 // The kinds of control a dialog template places.
 enum class DlgItemKind
@@ -22,6 +24,8 @@ enum class DlgItemKind
     PushButton,    // push button
     DefPushButton, // the default push button (Enter presses it)
     GroupBox,      // a captioned frame drawn behind the controls that follow it
+    DropDownList,  // combo box with a list to pick from, no typing; its height is the closed box's
+    Graph,         // CChartControl, a pie of 6 points until the dialog sets it up
 };
 
 // The id of a control no code refers to (a label, a unit, a frame).
@@ -69,6 +73,8 @@ public:
     CSpinButton* Spin(int id) const;
     QLabel* Static(int id) const;
     QAbstractButton* Button(int id) const;
+    QComboBox* ComboBox(int id) const;
+    CChartControl* Graph(int id) const;
 
     // Sets a static text's or button's text, widening a static text that would not fit its template box.
     void SetItemText(int id, const QString& text);

@@ -1,7 +1,6 @@
 #include "output/CaloricAnalysisDlg.h"
 
 #include "controls/ChartControl.h"
-#include "controls/DialogUnits.h"
 #include "controls/HelpTopic.h"
 #include "core/Day.h"
 #include "core/FileError.h"
@@ -26,30 +25,36 @@ QString Text(unsigned id)
     return QString::fromStdString(LoadString(id).value_or(std::string()));
 }
 
+using K = DlgItemKind;
+
+// Template 120: no caption, the two graphs side by side.
+const CDlgItem CALORIC_ANALYSIS_ITEMS[] = {
+    {CCaloricAnalysisDlg::IDC_GRAPHDAYINFO, K::Graph, "IDC_GRAPHDAYINFO", 0, 0, 111, 117},
+    {CCaloricAnalysisDlg::IDC_GRAPHFATPERCENT, K::Graph, "IDC_GRAPHFATPERCENT", 120, 0, 111, 117},
+};
+const CDlgTemplate CALORIC_ANALYSIS_TEMPLATE{"", 231, 117, CALORIC_ANALYSIS_ITEMS};
+
 } // namespace
 
 CCaloricAnalysisDlg::CCaloricAnalysisDlg(const std::optional<CNutrients>& viewTotal, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : CTemplateDialog(CALORIC_ANALYSIS_TEMPLATE, parent), m_viewTotal(viewTotal)
 {
-    setFont(DialogFont());
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     SetHelpTopic(this, "view-caloric");
-    const CDialogUnits du(font());
-    setFixedSize(du.Size(231, 117) + QSize(2 * BORDER, 2 * BORDER));
-
+    // The thin border goes round the template's area.
+    setFixedSize(size() + QSize(2 * BORDER, 2 * BORDER));
+    m_graphDayInfo = Graph(IDC_GRAPHDAYINFO);
+    m_graphFatPercent = Graph(IDC_GRAPHFATPERCENT);
+    for (CChartControl* graph : {m_graphDayInfo, m_graphFatPercent}) {
+        graph->move(graph->pos() + QPoint(BORDER, BORDER));
+        connect(graph, &CChartControl::Click, this, &QDialog::reject);
+    }
     // The two graphs as the dialog's resource presets them: six bars under their names, and a pie of three
     // shares with its legend, which shows its values as they arrive.
-    m_graphDayInfo = new CChartControl(this, ChartKind::Bar, NUTRIENT_POINTS);
-    m_graphDayInfo->setObjectName(QStringLiteral("IDC_GRAPHDAYINFO"));
-    m_graphDayInfo->setGeometry(du.Rect(0, 0, 111, 117).translated(BORDER, BORDER));
-    m_graphFatPercent = new CChartControl(this, ChartKind::Pie, CALORIE_POINTS);
-    m_graphFatPercent->setObjectName(QStringLiteral("IDC_GRAPHFATPERCENT"));
-    m_graphFatPercent->setGeometry(du.Rect(120, 0, 111, 117).translated(BORDER, BORDER));
+    m_graphDayInfo->SetChartKind(ChartKind::Bar);
+    m_graphFatPercent->SetNumPoints(CALORIE_POINTS);
     for (int n = nutProtein; n <= nutFat; ++n)
         m_graphFatPercent->AddLegendText(Text(IDS_NUTRIENT_NAME + n));
-    connect(m_graphDayInfo, &CChartControl::Click, this, &QDialog::reject);
-    connect(m_graphFatPercent, &CChartControl::Click, this, &QDialog::reject);
-
-    OnInitDialog(viewTotal);
 }
 
 CNutrients CCaloricAnalysisDlg::DayTotalOf(const std::string& path)
@@ -61,10 +66,10 @@ CNutrients CCaloricAnalysisDlg::DayTotalOf(const std::string& path)
     }
 }
 
-void CCaloricAnalysisDlg::OnInitDialog(const std::optional<CNutrients>& viewTotal)
+void CCaloricAnalysisDlg::OnInitDialog()
 {
-    if (viewTotal) {
-        m_totals = *viewTotal;
+    if (m_viewTotal) {
+        m_totals = *m_viewTotal;
         g_strGraphDayName = "current day";
     } else {
         m_totals = DayTotalOf(g_strGraphDayName);

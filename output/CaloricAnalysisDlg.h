@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/DialogTemplate.h"
 #include "core/Nutrients.h"
 
-#include <QDialog>
 #include <optional>
 #include <string>
 
@@ -16,7 +16,7 @@ extern std::string g_strGraphDayName;
 // left the day's protein, carbohydrate, total fat, vitamin A, calcium and iron, each a bar of its share of
 // the mother's recommended amount with its amount written on it; on the right how the day's calories divide
 // between protein, carbohydrate and fat. Any key, a click on it or on either graph closes it.
-class CCaloricAnalysisDlg : public QDialog
+class CCaloricAnalysisDlg : public CTemplateDialog
 {
     Q_OBJECT
 
@@ -25,7 +25,8 @@ public:
     static constexpr int IDC_GRAPHFATPERCENT = 183;
 
     // viewTotal: a day window's day total (the day is then called "current day"); without it the totals
-    // are read from the day file g_strGraphDayName, zeros when that file cannot be read (no message).
+    // are read from the day file g_strGraphDayName, zeros when that file cannot be read (no message). Both
+    // happen when the dialog initialises (DoModal, or InitDialog in tests).
     explicit CCaloricAnalysisDlg(const std::optional<CNutrients>& viewTotal, QWidget* parent = nullptr);
 
     // The totals the graphs show.
@@ -37,14 +38,15 @@ public:
     static CNutrients DayTotalOf(const std::string& path);
 
 protected:
+    // Not centred: it stays at the top left of its owner.
+    void OnInitDialog() override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void OnInitDialog(const std::optional<CNutrients>& viewTotal);
-
+    std::optional<CNutrients> m_viewTotal;
     CNutrients m_totals;
     CChartControl* m_graphDayInfo = nullptr;
     CChartControl* m_graphFatPercent = nullptr;

@@ -1,7 +1,6 @@
 #include "output/NutrientGraphDlg.h"
 
 #include "controls/ChartControl.h"
-#include "controls/DialogUnits.h"
 #include "controls/HelpTopic.h"
 #include "controls/MessageBox.h"
 #include "controls/PdfFile.h"
@@ -52,35 +51,30 @@ bool AskForPrinter(QPrinter& printer, const QString& title, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+using K = DlgItemKind;
+
+// Template 118, in tab order.
+const CDlgItem NUTRIENT_GRAPH_ITEMS[] = {
+    {CNutrientGraphDlg::IDC_GRAPH, K::Graph, "IDC_GRAPH", 20, 11, 222, 111},
+    {CNutrientGraphDlg::IDC_NUTRIENT, K::DropDownList, "", 20, 131, 103, 58},
+    {CNutrientGraphDlg::IDC_PRINT, K::PushButton, "Print", 153, 130, 35, 14},
+    {IDOK, K::DefPushButton, "OK", 207, 130, 35, 14},
+};
+const CDlgTemplate NUTRIENT_GRAPH_TEMPLATE{"Chartoria", 263, 152, NUTRIENT_GRAPH_ITEMS};
+
 } // namespace
 
 CNutrientGraphDlg::CNutrientGraphDlg(const CDayTotals& totals, QWidget* parent)
-    : QDialog(parent), m_totals(totals)
+    : CTemplateDialog(NUTRIENT_GRAPH_TEMPLATE, parent), m_totals(totals)
 {
-    setWindowTitle(QStringLiteral("Chartoria"));
-    setFont(DialogFont());
     SetHelpTopic(this, "view-nutrient");
-    const CDialogUnits du(font());
-    setFixedSize(du.Size(263, 152));
-
-    m_graph = new CChartControl(this, ChartKind::Pie, MEAL_COUNT);
-    m_graph->setObjectName(QStringLiteral("IDC_GRAPH"));
-    m_graph->setGeometry(du.Rect(20, 11, 222, 111));
-    m_cbNutrient = new QComboBox(this);
+    m_graph = Graph(IDC_GRAPH);
+    m_graph->SetNumPoints(MEAL_COUNT);
+    m_cbNutrient = ComboBox(IDC_NUTRIENT);
     m_cbNutrient->setObjectName(QStringLiteral("IDC_NUTRIENT"));
-    const QRect combo = du.Rect(20, 131, 103, 58);
-    m_cbNutrient->setGeometry(combo.x(), combo.y(), combo.width(), m_cbNutrient->sizeHint().height());
-    m_btnPrint = new QPushButton(QStringLiteral("Print"), this);
-    m_btnPrint->setGeometry(du.Rect(153, 130, 35, 14));
-    m_btnPrint->setAutoDefault(false);
-    m_btnOk = new QPushButton(QStringLiteral("OK"), this);
-    m_btnOk->setGeometry(du.Rect(207, 130, 35, 14));
-    m_btnOk->setDefault(true);
+    m_btnPrint = qobject_cast<QPushButton*>(Button(IDC_PRINT));
+    m_btnOk = qobject_cast<QPushButton*>(Button(IDOK));
     connect(m_btnPrint, &QPushButton::clicked, this, &CNutrientGraphDlg::OnPrint);
-    connect(m_btnOk, &QPushButton::clicked, this, &CNutrientGraphDlg::accept);
-
-    OnInitDialog();
-    connect(m_cbNutrient, &QComboBox::currentIndexChanged, this, &CNutrientGraphDlg::OnSelChange);
 }
 
 QString CNutrientGraphDlg::GraphTitle(int nutrient)
@@ -95,6 +89,7 @@ void CNutrientGraphDlg::SetPrintDialogHook(PrintDialogHook hook)
 
 void CNutrientGraphDlg::OnInitDialog()
 {
+    CTemplateDialog::OnInitDialog(); // centred over the owner
     for (int n = 0; n < NUTRIENT_COUNT; ++n)
         m_cbNutrient->addItem(Text(IDS_NUTRIENT_NAME + n));
     int stored = AppProfile().GetProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, DEFAULT_GRAPH_NUTRIENT);
@@ -108,6 +103,7 @@ void CNutrientGraphDlg::OnInitDialog()
     for (int m = 0; m < MEAL_COUNT; ++m)
         m_graph->AddLegendText(Text(IDS_MEAL_NAME + m));
     SendGraphData();
+    connect(m_cbNutrient, &QComboBox::currentIndexChanged, this, &CNutrientGraphDlg::OnSelChange);
 }
 
 void CNutrientGraphDlg::OnSelChange()
@@ -155,8 +151,8 @@ void CNutrientGraphDlg::PrintPdf(const QPrinter& printer)
         this);
 }
 
-void CNutrientGraphDlg::accept()
+void CNutrientGraphDlg::OnOK()
 {
     AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, m_nNutrient);
-    QDialog::accept();
+    CTemplateDialog::OnOK();
 }

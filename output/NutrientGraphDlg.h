@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controls/DialogTemplate.h"
 #include "core/DayTotals.h"
 
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 
@@ -14,7 +14,7 @@ class QPushButton;
 // "Chartoria": how the day's amount of one nutrient spreads over the six meals, as a pie of the meals'
 // shares with each meal's amount in the legend. The nutrient comes from the settings when the dialog opens
 // and is stored there only by OK; Print sends the graph to the program's printer.
-class CNutrientGraphDlg : public QDialog
+class CNutrientGraphDlg : public CTemplateDialog
 {
     Q_OBJECT
 
@@ -23,8 +23,8 @@ public:
     static constexpr int IDC_NUTRIENT = 180;
     static constexpr int IDC_PRINT = 222;
 
-    // The graph of the meal totals of totals (copied), over parent. Reads the stored nutrient and sends
-    // the first graph at once.
+    // The graph of the meal totals of totals (copied), over parent. The stored nutrient is read and the
+    // first graph sent when the dialog initialises (DoModal, or InitDialog in tests).
     explicit CNutrientGraphDlg(const CDayTotals& totals, QWidget* parent = nullptr);
 
     // The chosen nutrient, 0..7.
@@ -42,11 +42,12 @@ public:
     using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
     static void SetPrintDialogHook(PrintDialogHook hook);
 
+protected:
+    void OnInitDialog() override;
     // OK: stores the chosen nutrient, then closes.
-    void accept() override;
+    void OnOK() override;
 
 private:
-    void OnInitDialog();
     void OnSelChange();
     void OnPrint();
     void PrintPdf(const QPrinter& printer);

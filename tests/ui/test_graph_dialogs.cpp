@@ -1,6 +1,7 @@
 // The nutrient graph dialog and the caloric analysis pop-up: what they hand to their graphs, the stored
 // nutrient, printing, the ways the pop-up closes, and both opened from a day window.
 #include "controls/ChartControl.h"
+#include "controls/DialogUnits.h"
 #include "core/Day.h"
 #include "core/DayTotals.h"
 #include "core/SettingsKeys.h"
@@ -73,6 +74,7 @@ TEST_F(GraphDialogs, TheNutrientIsStoredOnlyByOk)
             ASSERT_TRUE(AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, *c.stored));
         }
         CNutrientGraphDlg dialog(SomeTotals());
+        dialog.InitDialog();
         EXPECT_EQ(dialog.windowTitle(), "Chartoria");
         EXPECT_EQ(dialog.GetNutrient(), c.shown);
         EXPECT_EQ(dialog.GetNutrientList()->count(), 8);
@@ -91,15 +93,38 @@ TEST_F(GraphDialogs, TheNutrientIsStoredOnlyByOk)
     // The next opening after "Calcium then OK" shows Calcium.
     AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, 6);
     CNutrientGraphDlg again(SomeTotals());
+    again.InitDialog();
     EXPECT_EQ(again.GetNutrientList()->currentText(), "Calcium");
     EXPECT_EQ(again.GetGraph()->GetData().title, "Calcium Percentage from Each Meal");
     EXPECT_EQ(CNutrientGraphDlg::GraphTitle(1), "Energy Percentage from Each Meal");
+}
+
+TEST_F(GraphDialogs, TheDialogsFollowTheirTemplates)
+{
+    const CDialogUnits du(DialogFont());
+    CNutrientGraphDlg graph(SomeTotals());
+    EXPECT_EQ(graph.size(), du.Size(263, 152));
+    EXPECT_EQ(graph.GetGraph()->geometry(), du.Rect(20, 11, 222, 111));
+    const QRect combo = du.Rect(20, 131, 103, 58);
+    EXPECT_EQ(graph.GetNutrientList()->geometry().topLeft(), combo.topLeft());
+    EXPECT_EQ(graph.GetNutrientList()->width(), combo.width());
+    EXPECT_EQ(graph.GetPrintButton()->text(), "Print");
+    EXPECT_TRUE(graph.GetOkButton()->isDefault());
+    EXPECT_FALSE(graph.GetPrintButton()->isDefault());
+
+    // The pop-up: no caption, the template's area inside a one-pixel border.
+    CCaloricAnalysisDlg popUp{CNutrients()};
+    EXPECT_TRUE(popUp.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(popUp.size(), du.Size(231, 117) + QSize(2, 2));
+    EXPECT_EQ(popUp.GetNutrientsGraph()->geometry(), du.Rect(0, 0, 111, 117).translated(1, 1));
+    EXPECT_EQ(popUp.GetCaloriesGraph()->geometry(), du.Rect(120, 0, 111, 117).translated(1, 1));
 }
 
 TEST_F(GraphDialogs, TheNutrientGraphGetsEachMealsAmount)
 {
     // Meals 1 and 3 without food give 0 at their place; the six meal names are always the legend.
     CNutrientGraphDlg dialog(SomeTotals({1, 3}));
+    dialog.InitDialog();
     const CChartData& data = dialog.GetGraph()->GetData();
     EXPECT_EQ(data.kind, ChartKind::Pie);
     EXPECT_EQ(data.values, Values({11, 0, 31, 0, 51, 61}));
@@ -115,6 +140,7 @@ TEST_F(GraphDialogs, TheNutrientGraphGetsEachMealsAmount)
 
     // A day with no foods: six zeros.
     CNutrientGraphDlg empty{CDayTotals()};
+    empty.InitDialog();
     EXPECT_EQ(empty.GetGraph()->GetData().values, Values({0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(empty.GetGraph()->GetData().emptyText, "No foods recorded");
     // Foods without any of the nutrient: the empty picture says so, not that nothing was eaten.
@@ -123,6 +149,7 @@ TEST_F(GraphDialogs, TheNutrientGraphGetsEachMealsAmount)
     water.m_lAmount[nutWeight] = 240;
     noIron.Add(0, water);
     CNutrientGraphDlg iron(noIron);
+    iron.InitDialog();
     iron.GetNutrientList()->setCurrentIndex(nutIron);
     EXPECT_EQ(iron.GetGraph()->GetData().values, Values({0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(iron.GetGraph()->GetData().emptyText, "None in the foods recorded");
@@ -135,6 +162,7 @@ TEST_F(GraphDialogs, TheNutrientGraphGetsEachMealsAmount)
     a.m_lAmount[nutEnergy] = 2147483647;
     large.Add(5, a);
     CNutrientGraphDlg big(large);
+    big.InitDialog();
     EXPECT_EQ(big.GetGraph()->GetData().values, Values({40000, 0, 0, 0, 0, 2147483647}));
 }
 
@@ -157,6 +185,7 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     });
     AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, nutCalcium);
     CNutrientGraphDlg dialog(SomeTotals());
+    dialog.InitDialog();
 
     dialog.GetPrintButton()->click(); // the print dialog cancelled: nothing printed
     EXPECT_TRUE(bAsked);
@@ -214,6 +243,7 @@ TEST_F(GraphDialogs, ThePopUpShowsTheDaysNutrientsAndCalories)
     day.m_lAmount = {1200, 2150, 80, 290, 75, 40000, 1150, 14};
     g_strGraphDayName = "something else";
     CCaloricAnalysisDlg dialog(day);
+    dialog.InitDialog();
     EXPECT_EQ(g_strGraphDayName, "current day");
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     const CChartData& left = dialog.GetNutrientsGraph()->GetData();
@@ -240,6 +270,7 @@ TEST_F(GraphDialogs, ThePopUpShowsTheDaysNutrientsAndCalories)
 
     // A day without foods: six zeros, "0 calories" and the percentages 0, 100, 0, drawn as nothing recorded.
     CCaloricAnalysisDlg empty{CNutrients()};
+    empty.InitDialog();
     EXPECT_EQ(empty.GetNutrientsGraph()->GetData().values, Values({0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(empty.GetCaloriesGraph()->GetData().title, "0 calories");
     EXPECT_EQ(empty.GetCaloriesGraph()->GetData().values, Values({0, 100, 0}));
@@ -271,6 +302,7 @@ TEST_F(GraphDialogs, ThePopUpOfASavedDayReadsItsFile)
         SCOPED_TRACE(c.name);
         g_strGraphDayName = c.name;
         CCaloricAnalysisDlg dialog(std::nullopt);
+        dialog.InitDialog();
         EXPECT_EQ(dialog.GetTotals(), c.expected);
         EXPECT_EQ(dialog.GetNutrientsGraph()->GetData().title,
                   QString::fromStdString("Nutrients from " + c.name));
@@ -287,6 +319,7 @@ TEST_F(GraphDialogs, ThePopUpSitsAtTheTopLeftOfItsOwnersInside)
     owner.setGeometry(130, 90, 800, 600);
     owner.show();
     CCaloricAnalysisDlg dialog(CNutrients{}, &owner);
+    dialog.InitDialog();
     dialog.show();
     const QPoint inside(0, owner.menuBar()->geometry().bottom() + 1);
     EXPECT_EQ(dialog.geometry().topLeft(), owner.mapToGlobal(inside));
@@ -322,6 +355,7 @@ TEST_F(GraphDialogs, AnyKeyOrClickClosesThePopUp)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCaloricAnalysisDlg dialog(CNutrients{});
+        dialog.InitDialog();
         dialog.show();
         ASSERT_TRUE(dialog.isVisible());
         QWidget* target = &dialog;
