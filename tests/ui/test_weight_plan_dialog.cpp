@@ -176,7 +176,7 @@ TEST_F(WeightPlanDialog, OpensWithTheDefaultsAnEmptyPlanAndTheDayFilesSorted)
     EXPECT_EQ(dlg->PlanList()->count(), 0);
 }
 
-TEST_F(WeightPlanDialog, AnEmptyFolderListsNothing)
+TEST_F(WeightPlanDialog, AnEmptyOrVanishedFolderListsNothing)
 {
     auto dlg = Open();
     EXPECT_EQ(dlg->DayFiles()->count(), 0);
@@ -184,6 +184,37 @@ TEST_F(WeightPlanDialog, AnEmptyFolderListsNothing)
     dlg->Button(IDC_REMOVE_FROM_PLAN)->click();
     EXPECT_EQ(Shown(*dlg, IDC_DAY_COUNT), "0");
     EXPECT_TRUE(m_messages.empty());
+
+    // The current folder removed under the program: nothing to list, nothing breaks.
+    const fs::path gone = m_dir.Path() / "gone";
+    fs::create_directory(gone);
+    Day("gone/monday.qdy");
+    fs::current_path(gone);
+    fs::remove_all(gone);
+    auto orphan = Open();
+    EXPECT_EQ(orphan->DayFiles()->count(), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Names that are not UTF-8 or hold a newline still open their files; hundreds of days list in order.
+TEST_F(WeightPlanDialog, OddNamesOpenTheirFilesAndManyDaysListInOrder)
+{
+    Day("\xff\xfe day.qdy");
+    Day("two\nlines.qdy");
+    for (int i = 0; i < 300; ++i)
+        File("day" + std::to_string(1000 + i) + ".qdy", "");
+    auto dlg = Open();
+    ASSERT_EQ(dlg->DayFiles()->count(), 302);
+    EXPECT_EQ(dlg->DayFiles()->item(0)->text(), "day1000.qdy");
+    EXPECT_EQ(dlg->DayFiles()->item(299)->text(), "day1299.qdy");
+    AddDay(*dlg, QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD day.qdy"));
+    AddDay(*dlg, "two?lines.qdy");
+    AddDay(*dlg, "day1000.qdy"); // an empty file is no day
+    EXPECT_EQ(Items(dlg->PlanList()),
+              QStringList({QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD day.qdy"), "two?lines.qdy"}));
+    EXPECT_EQ(Shown(*dlg, IDC_AVERAGE_ENERGY), "380");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains("day1000.qdy")) << m_messages[0].toStdString();
 }
 
 // Three picks of one day average to its totals (380 kcal); the last removal empties the projection again.
