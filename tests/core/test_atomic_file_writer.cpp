@@ -151,6 +151,9 @@ TEST_F(AtomicFileWriter, WritesInPlaceWhereARenameCouldNotKeepTheFile)
     EXPECT_EQ(WriteAsUser(foreign, "new"), Way(FileWriteWay::InPlace));
     EXPECT_EQ(ReadText(foreign), "new");
     EXPECT_EQ(Stat(foreign).st_uid, 0u);
+    EXPECT_EQ(FolderNames(m_dir),
+              (std::vector<std::string>{"foreign.qdy", "linked.qdy", "other-name.qdy", "shared"}))
+        << "the temporary that could not be given the old owner is gone";
 }
 
 TEST_F(AtomicFileWriter, RefusesWhatItMustNotReplaceAndLeavesNothingBehind)
