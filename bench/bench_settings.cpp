@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/Nutrients.h"
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 #include "core/StringTable.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,7 @@ void BM_GetProfileInt(benchmark::State& state)
     CTempSettings settings;
     CProfileFile profile(settings.Path());
     for (auto _ : state)
-        benchmark::DoNotOptimize(profile.GetProfileInt("Color", "View HW", 0));
+        benchmark::DoNotOptimize(profile.GetProfileInt(SECTION_COLOR, KEY_VIEW_HIGH_WORD, 0));
 }
 BENCHMARK(BM_GetProfileInt);
 
@@ -70,7 +71,7 @@ void BM_WriteProfileInt(benchmark::State& state)
     CProfileFile profile(settings.Path());
     int value = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(profile.WriteProfileInt("Fat Warning", "Percent", ++value % 100));
+        benchmark::DoNotOptimize(profile.WriteProfileInt(SECTION_FAT_WARNING, KEY_PERCENT, ++value % 100));
 }
 BENCHMARK(BM_WriteProfileInt)->Unit(benchmark::kMicrosecond);
 
@@ -81,14 +82,14 @@ void BM_WriteProfileKeys(benchmark::State& state)
     CProfileFile profile(settings.Path());
     std::vector<CProfileChange> changes;
     for (int i = 1; i <= 4; ++i)
-        changes.push_back({"File" + std::to_string(i), std::string()});
+        changes.push_back({KEY_RECENT_FILE_PREFIX + std::to_string(i), std::string()});
     int value = 0;
     for (auto _ : state) {
         ++value;
         for (std::size_t i = 0; i < changes.size(); ++i)
             changes[i].value =
                 "/home/ann/days/day" + std::to_string((value + static_cast<int>(i)) % 100) + ".qdy";
-        benchmark::DoNotOptimize(profile.WriteProfileKeys("Recent File List", changes));
+        benchmark::DoNotOptimize(profile.WriteProfileKeys(SECTION_RECENT_FILES, changes));
     }
 }
 BENCHMARK(BM_WriteProfileKeys)->Unit(benchmark::kMicrosecond);

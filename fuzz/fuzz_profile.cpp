@@ -2,6 +2,7 @@
 // key of the file reading as before; deleting it must do the same. Both must leave the same bytes whether
 // made one key at a time or as a change of several keys. Anything else that goes wrong aborts.
 #include "core/ProfileFile.h"
+#include "core/SettingsKeys.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,9 @@ bool SameName(std::string_view a, std::string_view b)
 // The section and key names a naive reading of the text finds, plus a few of the program's own.
 std::vector<Probe> Probes(std::string_view text)
 {
-    std::vector<Probe> probes = {{"Fat Warning", "Percent"}, {"Caloric Need", "Age"}, {"Color", "View LW"}};
+    std::vector<Probe> probes = {{SECTION_FAT_WARNING, KEY_PERCENT},
+                                 {SECTION_CALORIC_NEED, KEY_AGE},
+                                 {SECTION_COLOR, KEY_VIEW_LOW_WORD}};
     std::string section;
     std::size_t pos = 0;
     while (pos < text.size() && probes.size() < 12) {
