@@ -110,7 +110,7 @@ QListWidget* NewList(QWidget* parent, const QRect& box)
     return list;
 }
 
-// The graph button's picture: a 32 by 32 chart, drawn from the program's own drawing.
+// The graph button's picture: our own 32 by 32 drawing of a pie beside bars (resources/plan/graph.svg).
 QIcon GraphPicture()
 {
     InitPlanResources();
