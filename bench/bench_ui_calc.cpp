@@ -54,7 +54,7 @@ struct CBenchFrame
 
 void BM_CalculatorCommandToPaintedDialog(benchmark::State& state)
 {
-    static CBenchFrame bench;
+    static CBenchFrame& bench = KeptUntilBenchmarksEnd(new CBenchFrame);
     const auto id = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         CCalcPainted painted;

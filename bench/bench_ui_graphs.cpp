@@ -105,10 +105,8 @@ private:
 
 CDayWindow& Window()
 {
-    // Never destroyed: its widgets cannot outlive the application object, which main ends before the
-    // destructors of static objects run.
-    static CDayWindow* window = new CDayWindow;
-    return *window;
+    static CDayWindow& window = KeptUntilBenchmarksEnd(new CDayWindow);
+    return window;
 }
 
 void RunCommand(benchmark::State& state, unsigned id, int nGraphs)
