@@ -1,0 +1,2 @@
+// Looks sideways, from one window folder into another.
+#include "output/Printer.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// Looks up from the core, quoted.
+#include "app/VytApp.h"
