@@ -46,6 +46,17 @@ const SExportType* TypeOfFilter(const QString& filter)
     return nullptr;
 }
 
+// The type a file name's own ending names, if it is one of ours.
+const SExportType* TypeOfName(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const SExportType& type : EXPORT_TYPES) {
+        if (suffix.compare(QLatin1String(type.suffix), Qt::CaseInsensitive) == 0)
+            return &type;
+    }
+    return nullptr;
+}
+
 QString FromLocal(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -107,8 +118,12 @@ std::optional<CExportTarget> ExportTargetOf(const QFileDialog& dialog)
 {
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const SExportType* type = TypeOfFilter(dialog.selectedNameFilter());
-    return CExportTarget{dialog.selectedFiles().constFirst(), type ? type->format : EXPORT_TYPES[0].format};
+    const QString path = dialog.selectedFiles().constFirst();
+    // A name typed with one of the types' endings is that type, whichever filter is shown.
+    const SExportType* type = TypeOfName(path);
+    if (!type)
+        type = TypeOfFilter(dialog.selectedNameFilter());
+    return CExportTarget{path, type ? type->format : EXPORT_TYPES[0].format};
 }
 
 std::optional<QString> WriteDayExport(const CVytDoc& doc, const CExportTarget& target)

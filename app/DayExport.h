@@ -25,7 +25,8 @@ QString ProposeExportPath(const CVytDoc& doc);
 // The save dialog of File Export, titled "Export", offering "PDF document (*.pdf)", "Spreadsheet (*.csv)"
 // and "JSON (*.json)" and proposing proposedPath; choosing another type changes the name's ending to it.
 std::unique_ptr<QFileDialog> MakeExportDialog(QWidget* parent, const QString& proposedPath);
-// The target a finished dialog chose (the type of the filter chosen), or nothing when it was cancelled.
+// The target a finished dialog chose, or nothing when it was cancelled. Its type is the one the name's
+// ending names (.pdf, .csv, .json, in any case), else the type of the filter chosen.
 std::optional<CExportTarget> ExportTargetOf(const QFileDialog& dialog);
 
 // Writes the day as it stands now (saved or not) as vyt-report writes that one day: its analysis with the

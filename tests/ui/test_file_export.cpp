@@ -157,6 +157,27 @@ TEST_F(FileExport, TheDialogOffersTheThreeTypesAndFollowsTheChosenOne)
         EXPECT_EQ(target->path, TempPath(c.file));
         EXPECT_EQ(target->format, c.format);
     }
+    // A name typed with a known ending is written as that type whatever filter is shown: "monday.csv"
+    // typed under the PDF filter is a spreadsheet, not a PDF named .csv. Other endings follow the filter.
+    struct Typed
+    {
+        const char* filter;
+        const char* file;
+        ReportFormat format;
+    };
+    for (const Typed c : {Typed{"PDF document (*.pdf)", "monday.csv", ReportFormat::Csv},
+                          Typed{"PDF document (*.pdf)", "week.JSON", ReportFormat::Json},
+                          Typed{"Spreadsheet (*.csv)", "monday.Pdf", ReportFormat::Pdf},
+                          Typed{"JSON (*.json)", "notes.txt", ReportFormat::Json},
+                          Typed{"PDF document (*.pdf)", "csv", ReportFormat::Pdf}}) {
+        SCOPED_TRACE(c.file);
+        dialog->selectNameFilter(QLatin1String(c.filter));
+        dialog->selectFile(QLatin1String(c.file));
+        dialog->setResult(QDialog::Accepted);
+        const std::optional<CExportTarget> target = ExportTargetOf(*dialog);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->format, c.format);
+    }
     dialog->setResult(QDialog::Rejected);
     EXPECT_FALSE(ExportTargetOf(*dialog));
 
