@@ -33,6 +33,9 @@ std::string PercentText(int percent)
     return IntToText(static_cast<std::int16_t>(percent)) + "%";
 }
 
+// The "% RDA" of an amount without a recommended amount to compare it with, as the day window shows it.
+constexpr const char* NO_RDA_TEXT = "\xE2\x80\x93"; // U+2013, an en dash
+
 // ---- text -------------------------------------------------------------------------------------------------
 
 constexpr std::size_t TEXT_WIDTH = 100;
@@ -144,8 +147,13 @@ void AppendTargetRows(std::string& out, const CNutrients& amounts, const CReport
 {
     AppendLine(out, PadRight("Recommended", NAME_WIDTH) + AmountColumns(targets.recommended, true));
     std::string rda = PadRight("% RDA", NAME_WIDTH) + std::string(AMOUNT_WIDTH, ' ');
-    for (int k = 1; k < NUTRIENT_COUNT; ++k)
-        rda += Column(PercentText(RdaPercent(amounts.m_lAmount[k], targets.recommended.m_lAmount[k])));
+    for (int k = 1; k < NUTRIENT_COUNT; ++k) {
+        const std::int32_t reference = targets.recommended.m_lAmount[k];
+        // No reference (age or weight 0 in the mother's data): the day window's dash, not a "0%" that would
+        // read as if nothing had been eaten.
+        rda += Column(reference == 0 ? std::string(NO_RDA_TEXT)
+                                     : PercentText(RdaPercent(amounts.m_lAmount[k], reference)));
+    }
     AppendLine(out, rda);
 }
 
@@ -244,9 +252,16 @@ void JsonShares(CJsonWriter& json, const CNutrients& total, const CReportTargets
     json.EndObject();
     json.Key("rda_percent");
     json.BeginObject(true);
-    for (int k = 1; k < NUTRIENT_COUNT; ++k)
-        JsonInt(json, AMOUNT_KEYS[static_cast<std::size_t>(k)],
-                RdaPercent(total.m_lAmount[k], targets.recommended.m_lAmount[k]));
+    for (int k = 1; k < NUTRIENT_COUNT; ++k) {
+        const std::int32_t reference = targets.recommended.m_lAmount[k];
+        if (reference != 0) {
+            JsonInt(json, AMOUNT_KEYS[static_cast<std::size_t>(k)],
+                    RdaPercent(total.m_lAmount[k], reference));
+        } else {
+            json.Key(AMOUNT_KEYS[static_cast<std::size_t>(k)]);
+            json.Null(); // nothing to compare with
+        }
+    }
     json.EndObject();
 }
 

@@ -53,7 +53,8 @@ struct CReportedDay
 CNutrients AverageDayTotal(const std::vector<CReportedDay>& days);
 
 // The report as text for a terminal of 100 columns: per day the analysis as it is printed, then the
-// recommended amounts and the day's "% RDA"; with several days the average day last. UTF-8, LF line ends.
+// recommended amounts and the day's "% RDA" (a dash without a recommended amount); with several days the
+// average day last. UTF-8, LF line ends.
 std::string FormatReportText(const std::vector<CReportedDay>& days, const CReportTargets& targets);
 
 // The report as comma-separated values (RFC 4180, UTF-8, CR LF): a header row, then per day one row per food
@@ -61,5 +62,6 @@ std::string FormatReportText(const std::vector<CReportedDay>& days, const CRepor
 std::string FormatReportCsv(const std::vector<CReportedDay>& days);
 
 // The report as one JSON document: the targets, each day with its six meals, foods, totals, shares of
-// calories and "% RDA", and with several days the average day.
+// calories and "% RDA" (null for a nutrient without a recommended amount), and with several days the
+// average day.
 std::string FormatReportJson(const std::vector<CReportedDay>& days, const CReportTargets& targets);

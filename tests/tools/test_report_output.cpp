@@ -88,6 +88,54 @@ for day in doc['days']:
             print(json.dumps([day['file'], food['food']]))
 )";
 
+// Age or weight 0 in the mother's data gives no recommended amounts: like the day window's dash, the report
+// says there is no "% RDA" instead of "0%", which would read as if nothing had been eaten.
+TEST_F(ReportOutputTest, NoRecommendedAmountsGiveNoPercentOfThem)
+{
+    struct Case
+    {
+        const char* settings;
+        const char* rda; // the "% RDA" row of the text, blanks at the end removed
+        const char* json;
+    };
+    const std::string dash = "\xE2\x80\x93";
+    const std::string dashes = "      " + dash + "      " + dash + "      " + dash + "      " + dash +
+                               "      " + dash + "      " + dash + "      " + dash;
+    const std::string rdaNone = "% RDA" + std::string(44 + 7 - 5, ' ') + dashes;
+    const Case cases[] = {
+        {"[Caloric Need]\nAge=0\n", rdaNone.c_str(), "[None, None, None, None, None, None, None]"},
+        {"[Caloric Need]\nWeight=0\n", rdaNone.c_str(), "[None, None, None, None, None, None, None]"},
+        {"",
+         "% RDA                                                  19%    14%    15%    10%    15%    16%    "
+         "33%",
+         "[19, 14, 15, 10, 15, 16, 33]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteSettings(c.settings);
+        const SRun text = Report({"example45.qdy", "example45.qdy"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        std::size_t nRows = 0;
+        for (std::size_t at = 0; (at = text.out.find("\n% RDA", at)) != std::string::npos; ++nRows) {
+            ++at;
+            EXPECT_EQ(text.out.substr(at, text.out.find('\n', at) - at), c.rda);
+        }
+        EXPECT_EQ(nRows, 3u) << "each day and the average day";
+
+        ASSERT_EQ(
+            Report({"--format", "json", "--output", "out.json", "example45.qdy", "example45.qdy"}).status, 0);
+        const SRun json = Python(R"(
+import json, sys
+doc = json.load(open(sys.argv[1]))
+for rda in [day['rda_percent'] for day in doc['days']] + [doc['average']['rda_percent']]:
+    print(list(rda.values()))
+)",
+                                 {"out.json"});
+        EXPECT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(json.out, std::string(c.json) + "\n" + c.json + "\n" + c.json + "\n");
+    }
+}
+
 TEST_F(ReportOutputTest, CsvAndJsonReadBackToTheSameTexts)
 {
     // A day file whose name holds a quote, a comma and a line break, and bytes that are not UTF-8.
