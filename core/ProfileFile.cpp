@@ -1,6 +1,7 @@
 #include "core/ProfileFile.h"
 
 #include "core/AtomicFileWriter.h"
+#include "core/Wrap16.h"
 
 #include <cerrno>
 #include <charconv>
@@ -343,12 +344,12 @@ int CProfileSnapshot::GetProfileInt(std::string_view section, std::string_view k
     // no value this program wrote.
     if (number < -32768 || number > 65535)
         return nDefault;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
+    return Wrap16(number);
 }
 
 bool CProfileFile::WriteProfileInt(std::string_view section, std::string_view key, int nValue)
 {
-    const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(nValue));
+    const std::int16_t value = Wrap16(nValue);
     return WriteProfileString(section, key, std::to_string(value));
 }
 
