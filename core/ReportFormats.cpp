@@ -167,8 +167,10 @@ void AppendTextDay(std::string& out, const CDayReport& report, const CReportTarg
         AppendLine(out, report.strTitle + std::string(TEXT_WIDTH - titleChars - fileChars, ' ') +
                             report.strFileLine);
     } else {
+        // A long file name goes below the title, broken at blanks where it is wider than the terminal.
         AppendLine(out, report.strTitle);
-        AppendLine(out, report.strFileLine);
+        for (const std::string& line : WrapText(UserFoodLine::DecodeText(report.strFileLine), TEXT_WIDTH))
+            AppendLine(out, line);
     }
     AppendLine(out, bar);
     std::string names = std::string(NAME_WIDTH, ' ');

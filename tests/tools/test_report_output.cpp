@@ -3,6 +3,7 @@
 
 #include "tests/tools/report_days.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,6 +88,42 @@ for day in doc['days']:
         for food in meal['foods']:
             print(json.dumps([day['file'], food['food']]))
 )";
+
+// Every line of the text fits a terminal of 100 columns, a day file's long name included: its file line is
+// broken at blanks (a word longer than a line is cut) and nothing of it is lost.
+TEST_F(ReportOutputTest, EveryTextLineFitsAHundredColumns)
+{
+    const std::string longName = "Week 52 of the pregnancy, Thursday the twenty-fourth of December, with the "
+                                 "midwife's notes and a word_without_blanks_" +
+                                 std::string(90, 'x') + ".qdy";
+    std::filesystem::copy_file(m_dir / "marked.qdy", m_dir / longName);
+    const SRun run = Report({"example45.qdy", "marked.qdy", longName, "empty.qdy"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto withoutBlanks = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+        return text;
+    };
+    std::string fileLine; // the lines from "File name: Week 52" to the bar under the header
+    std::size_t nFileLines = 0;
+    bool bInFileLine = false;
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = run.out.substr(start, end - start);
+        const auto columns = std::count_if(
+            line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 100) << line;
+        if (line.rfind("File name: Week 52", 0) == 0)
+            bInFileLine = true;
+        else if (line.rfind("=====", 0) == 0)
+            bInFileLine = false;
+        if (bInFileLine) {
+            fileLine += line;
+            ++nFileLines;
+        }
+    }
+    EXPECT_GE(nFileLines, 3u);
+    EXPECT_EQ(withoutBlanks(fileLine), withoutBlanks("File name: " + longName));
+}
 
 // Age or weight 0 in the mother's data gives no recommended amounts: like the day window's dash, the report
 // says there is no "% RDA" instead of "0%", which would read as if nothing had been eaten.
