@@ -7,6 +7,8 @@
 #include "calc/MotherCaloricNeedDlg.h"
 #include "calc/WeightControlPlanDlg.h"
 #include "core/CommandIds.h"
+#include "core/Nutrients.h"
+#include "core/ProfileFile.h"
 #include "output/AnalysisPrint.h"
 #include "output/CaloricAnalysisDlg.h"
 #include "output/NutrientGraphDlg.h"
@@ -33,8 +35,10 @@ void RefreshOpenDays(QWidget* parent)
         return;
     for (CVytView* view : window->findChildren<CVytView*>())
         view->RefreshTargets();
+    // The default-target prompt goes once the mother's data is stored, not when only the fat level changed.
     if (auto* frame = qobject_cast<QMainWindow*>(window))
-        if (frame->statusBar()->currentMessage() == QLatin1String(CVytView::DEFAULT_TARGETS_PROMPT))
+        if (frame->statusBar()->currentMessage() == QLatin1String(CVytView::DEFAULT_TARGETS_PROMPT) &&
+            HasMotherData(AppProfile().Snapshot()))
             frame->statusBar()->clearMessage();
 }
 

@@ -115,6 +115,20 @@ TEST_F(CalcWiring, ConfirmedTargetsAndLevelShowInEveryOpenDayAtOnce)
     EXPECT_FALSE(ShowsFatWarning(third)) << "no food in its Food Item column, no button";
 }
 
+// The fat level says nothing about the mother's data: while % RDA still rates against the defaults, the day
+// window keeps saying so after the level is confirmed from its fat button.
+TEST_F(CalcWiring, ConfirmingTheFatLevelKeepsTheDefaultTargetPrompt)
+{
+    CVytView* view = OpenDay();
+    ASSERT_NE(view, nullptr);
+    view->OnEat();
+    ASSERT_EQ(m_pFrame->statusBar()->currentMessage(), CVytView::DEFAULT_TARGETS_PROMPT);
+    auto* button = view->findChild<CBitmapButton*>("IDC_FATWARNING");
+    ASSERT_TRUE(WithDialog<CFatWarningDlg>([button] { button->click(); },
+                                           [](CFatWarningDlg& dlg) { dlg.Button(IDOK)->click(); }));
+    EXPECT_EQ(m_pFrame->statusBar()->currentMessage(), CVytView::DEFAULT_TARGETS_PROMPT);
+}
+
 TEST_F(CalcWiring, EscapeChangesNoDayWindow)
 {
     CVytView* view = OpenDay();
