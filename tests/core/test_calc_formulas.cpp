@@ -73,13 +73,15 @@ TEST(CalcFormulasTest, ChildEnergyCountsWholeKilogramsByHalfYear)
     struct Column
     {
         std::uint16_t pounds;
+        int kg;             // whole kilograms counted
         std::int16_t young; // 1 to 6 months
         std::int16_t older; // 7 to 12 months
     };
-    const Column columns[] = {{5, 230, 210},   {6, 230, 210},   {7, 345, 315},  {9, 460, 420},
-                              {11, 460, 420},  {12, 575, 525},  {15, 690, 630}, {20, 1035, 945},
-                              {22, 1035, 945}, {25, 1265, 1155}};
+    const Column columns[] = {{5, 2, 230, 210},   {6, 2, 230, 210},    {7, 3, 345, 315},  {9, 4, 460, 420},
+                              {11, 4, 460, 420},  {12, 5, 575, 525},   {15, 6, 690, 630}, {20, 9, 1035, 945},
+                              {22, 9, 1035, 945}, {25, 11, 1265, 1155}};
     for (const Column& c : columns) {
+        EXPECT_EQ(static_cast<int>(PoundsToKilograms(c.pounds)), c.kg) << c.pounds << " lbs";
         for (std::uint16_t months : {1, 6})
             EXPECT_EQ(ChildNeed(months, c.pounds).nEnergy, c.young) << c.pounds << " lbs at " << months;
         for (std::uint16_t months : {7, 12})

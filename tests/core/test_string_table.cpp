@@ -82,6 +82,9 @@ TEST(StringTable, CommandPromptsAndIndicatorsUnderTheirIds)
     };
     const Case cases[] = {
         {32768, "Find your ideal weight"},
+        {32782, "Set warning flag when fat calories exceeds threshold"},
+        {32789, "Determine caloric and nutrient requirements of the mother"},
+        {32790, "Determine caloric and nutrient requirements of the child"},
         {32785, "Show graphic analysis of caloric intake from protein, carbohydrate and fat."},
         {32793, "Select the background color of your window"},
         {57600, "Create a new document"},
