@@ -1,5 +1,6 @@
 // vyt-report's exit statuses and messages, and what it leaves behind when an input or the output fails.
 
+#include "support/Unprivileged.h"
 #include "tests/tools/report_days.h"
 
 #include <string>
@@ -126,6 +127,20 @@ TEST_F(ReportFaultTest, ADamagedDayAmongGoodOnesIsNamedAndTheOthersStillReported
         // The good days alone give the same report.
         EXPECT_EQ(run.out, Report({"--format", format, "example45.qdy", "marked.qdy"}).out);
     }
+}
+
+TEST_F(ReportFaultTest, AnUnreadableDayIsNamedAndTheOthersStillReported)
+{
+    std::filesystem::copy_file(m_dir / "example45.qdy", m_dir / "locked.qdy");
+    std::filesystem::permissions(m_dir / "locked.qdy", std::filesystem::perms::none);
+    testsupport::GiveToUnprivileged({m_dir});
+    // As an ordinary user: the superuser reads any file.
+    const std::string report = testsupport::UnprivilegedReport([this] {
+        const SRun run = Report({"--format", "csv", "locked.qdy", "marked.qdy"});
+        return std::to_string(run.status) + "\n" + run.err + run.out;
+    });
+    EXPECT_EQ(report, "1\nvyt-report: Unable to read from locked.qdy, it is opened by someone else.\n" +
+                          Report({"--format", "csv", "marked.qdy"}).out);
 }
 
 TEST_F(ReportFaultTest, OutputReplacesTheFileOnlyWithACompleteReport)
