@@ -101,6 +101,21 @@ TEST_F(AtomicFileWriter, ReplacesByRenameWhenThatKeepsEverything)
     EXPECT_EQ(Outcome(WriteFileAtomically((m_dir / "fresh.qdy").string(), std::string("x"))),
               Way(FileWriteWay::NewFile));
     EXPECT_EQ(FolderNames(m_dir), (std::vector<std::string>{"day.qdy", "fresh.qdy"}));
+
+    // An ordinary user's own file, in her own folder, keeps its mode, owner and group the same way.
+    const fs::path own = m_dir / "own.qdy";
+    WriteText(own, "old");
+    GiveToUnprivileged({m_dir, own});
+    ::chmod(own.c_str(), 0604);
+    const struct stat ownBefore = Stat(own);
+    EXPECT_EQ(WriteAsUser(own, "new"), Way(FileWriteWay::Replaced));
+    EXPECT_EQ(ReadText(own), "new");
+    const struct stat ownAfter = Stat(own);
+    EXPECT_NE(ownAfter.st_ino, ownBefore.st_ino);
+    EXPECT_EQ(ownAfter.st_mode & 07777, 0604u);
+    EXPECT_EQ(ownAfter.st_uid, ownBefore.st_uid);
+    EXPECT_EQ(ownAfter.st_gid, ownBefore.st_gid);
+    EXPECT_EQ(FolderNames(m_dir), (std::vector<std::string>{"day.qdy", "fresh.qdy", "own.qdy"}));
 }
 
 // Where a rename would lose the file's links, its folder refuses new names or the new file cannot have the
