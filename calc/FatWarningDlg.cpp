@@ -1,6 +1,7 @@
 #include "calc/FatWarningDlg.h"
 
 #include "controls/SpinButton.h"
+#include "core/NumberText.h"
 #include "core/SettingsKeys.h"
 
 namespace {
@@ -39,7 +40,8 @@ void CFatWarningDlg::OnOK()
 {
     // A level that is not stored would come back at the next new day window, which reads the stored one: so
     // the threshold changes only with the setting.
-    const QString whatStays = QStringLiteral("The fat warning level stays at %1%.").arg(GetFatWarning());
+    const QString whatStays = QStringLiteral("The fat warning level stays at %1%.")
+                                  .arg(QString::fromStdString(IntToText(GetFatWarning())));
     if (StoreAndClose(SECTION_FAT_WARNING, m_input.Changes(), whatStays))
         SetFatWarning(static_cast<std::int16_t>(m_input.percent.Value()));
 }
