@@ -16,11 +16,9 @@ constexpr SLowerPair LATIN_EXTENDED_PAIRS[] = {
     {0xC5, 0xB8, 0xC3, 0xBF}, // Y with diaeresis
 };
 
-} // namespace
-
-std::string SearchLower(std::string_view text)
+// SearchLower of out, in place.
+void LowerInPlace(std::string& out)
 {
-    std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto c = static_cast<unsigned char>(out[i]);
         if (c >= 'A' && c <= 'Z') {
@@ -48,17 +46,33 @@ std::string SearchLower(std::string_view text)
         }
         ++i;
     }
+}
+
+// SearchCandidate of foodText into out, reusing out's storage.
+void CandidateInto(std::string& out, std::string_view foodText)
+{
+    out.assign(foodText);
+    const std::size_t semicolon = out.find(';');
+    if (semicolon != std::string::npos) {
+        out.replace(0, semicolon + 1, semicolon + 1, ' ');
+    }
+    LowerInPlace(out);
+}
+
+} // namespace
+
+std::string SearchLower(std::string_view text)
+{
+    std::string out(text);
+    LowerInPlace(out);
     return out;
 }
 
 std::string SearchCandidate(std::string_view foodText)
 {
-    std::string out(foodText);
-    const std::size_t semicolon = out.find(';');
-    if (semicolon != std::string::npos) {
-        out.replace(0, semicolon + 1, semicolon + 1, ' ');
-    }
-    return SearchLower(out);
+    std::string out;
+    CandidateInto(out, foodText);
+    return out;
 }
 
 bool SearchMatches(std::string_view loweredPattern, std::string_view candidate)
@@ -103,9 +117,11 @@ SFoodSearchResult RunFoodSearch(std::string_view pattern,
 {
     SFoodSearchResult result;
     const std::string lowered = SearchLower(pattern);
+    std::string candidate; // one buffer for every candidate: no allocation per food once it is large enough
     for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
         const std::string text = builtinText(n);
-        if (!SearchMatches(lowered, SearchCandidate(text))) {
+        CandidateInto(candidate, text);
+        if (!SearchMatches(lowered, candidate)) {
             continue;
         }
         if (!add(text)) {
@@ -122,7 +138,9 @@ SFoodSearchResult RunFoodSearch(std::string_view pattern,
         if (!name) {
             break;
         }
-        if (!SearchMatches(lowered, SearchLower(*name))) {
+        candidate.assign(*name);
+        LowerInPlace(candidate);
+        if (!SearchMatches(lowered, candidate)) {
             continue;
         }
         if (!add(PersonalFoodText(k, *name))) {
