@@ -165,10 +165,20 @@ CWeightControlPlanDlg::CWeightControlPlanDlg(QWidget* parent)
     graph->setToolTip(QStringLiteral("Caloric analysis of the selected day"));
     m_pDayFiles = NewList(this, du.Rect(258, 22, 66, 88));
     m_pDayFiles->setObjectName(QStringLiteral("DayFiles"));
-    // Tab order: the plan, its graph button, the day files, then the template's buttons.
-    setTabOrder(m_pPlanList, graph);
-    setTabOrder(graph, m_pDayFiles);
-    setTabOrder(m_pDayFiles, Button(IDC_REMOVE_FROM_PLAN));
+    // Tab order as the template lists its controls: the two spins of the inputs, the plan, its graph button,
+    // the day files, then the buttons and the days' spin below them.
+    const std::array<QWidget*, 10> tabOrder = {Spin(IDC_SPINWEIGHT),
+                                               Spin(IDC_SPINACTIVITY),
+                                               m_pPlanList,
+                                               graph,
+                                               m_pDayFiles,
+                                               Button(IDC_REMOVE_FROM_PLAN),
+                                               Button(IDC_ADD_TO_PLAN),
+                                               Spin(IDC_SPINDAY),
+                                               Button(IDC_PRINT_PLAN),
+                                               Button(IDOK)};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     connect(Button(IDC_ADD_TO_PLAN), &QAbstractButton::clicked, this, [this] { OnAdd(); });
     connect(m_pDayFiles, &QListWidget::itemDoubleClicked, this, [this] { OnAdd(); });

@@ -176,6 +176,22 @@ TEST_F(WeightPlanDialog, OpensWithTheDefaultsAnEmptyPlanAndTheDayFilesSorted)
     EXPECT_EQ(dlg->PlanList()->count(), 0);
 }
 
+// Tab walks the controls in the template's order, the two lists and the graph button in their places.
+TEST_F(WeightPlanDialog, TabFollowsTheTemplatesOrder)
+{
+    auto dlg = Open();
+    QStringList order;
+    for (QWidget* w = dlg->nextInFocusChain(); w != dlg.get(); w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        order << (button && !button->text().isEmpty() ? button->text() : w->objectName());
+    }
+    EXPECT_EQ(order.join(", ").toStdString(),
+              "Spin1, Spin2, PlanList, GraphButton, DayFiles, &Remove from Plan, "
+              "&Add to Plan, Spin3, &Print Plan, &Done");
+}
+
 TEST_F(WeightPlanDialog, AnEmptyOrVanishedFolderListsNothing)
 {
     auto dlg = Open();
