@@ -140,6 +140,8 @@ private:
     void OnAmountCancel();
     // Shows text in the main window's status bar.
     void ShowStatusText(const QString& text);
+    // Takes text out of the status bar again, if it is still what the status bar shows.
+    void TakeBackStatusText(const QString& text);
     void OnFocusChanged(QWidget* now);
     QPushButton* MnemonicButton(int key) const;
     // Enter in one of the view's controls: true when it applied, searched, ate or selected.
@@ -176,6 +178,7 @@ private:
     CNutrients m_item;
     CDayTotals m_totals;                 // m_mealTotal of each meal and m_dayTotal, kept entry by entry
     std::uint64_t m_nFoodGeneration = 0; // the personal file's generation the totals were counted with
+    QString m_strServingsTold;           // the last "Servings not understood" text put in the status bar
 };
 
 // The view that last received the input focus (it or one of its controls), or null; cleared when that view

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 
 namespace {
@@ -35,6 +36,15 @@ void CVytView::ShowStatusText(const QString& text)
     // Handed up to the main window, whose status bar shows it.
     QStatusTipEvent tip(text);
     QCoreApplication::sendEvent(this, &tip);
+}
+
+void CVytView::TakeBackStatusText(const QString& text)
+{
+    // A text shown since then is someone else's and stays.
+    const QStatusBar* bar = window()->findChild<QStatusBar*>();
+    if (bar != nullptr && bar->currentMessage() == text) {
+        ShowStatusText(QString());
+    }
 }
 
 void CVytView::OnAmountCancel()
@@ -116,7 +126,13 @@ void CVytView::OnAmountOk()
         const SServingsReading reading = ReadTypedServings(m_editAmount->text().toStdString());
         entry->m_fServings = reading.fServings;
         if (!reading.bUnderstood) {
-            ShowStatusText(tr("Servings not understood; %1 used").arg(Text(FloatToText(reading.fServings))));
+            m_strServingsTold =
+                tr("Servings not understood; %1 used").arg(Text(FloatToText(reading.fServings)));
+            ShowStatusText(m_strServingsTold);
+        } else if (!m_strServingsTold.isEmpty()) {
+            // Left standing, the word about the last value would read as if this one was not understood.
+            TakeBackStatusText(m_strServingsTold);
+            m_strServingsTold.clear();
         }
         ShowServings(entry->m_fServings);
         m_lbMeal->SetString(s, EntryText(*entry));

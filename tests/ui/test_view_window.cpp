@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -144,6 +145,30 @@ TEST_F(ViewWindow, AWheelOverABoxWithoutTheFocusScrollsTheFormInstead)
     meal->setFocus();
     wheel(meal);
     EXPECT_EQ(meal->currentIndex(), 1);
+}
+
+TEST_F(ViewWindow, TheWordAboutServingsNotUnderstoodGoesWithTheNextValueUnderstood)
+{
+    m_pFrame->show();
+    Manager().OnFileNew();
+    Settle();
+    auto* view = qobject_cast<CVytView*>(Manager().ActiveView());
+    ASSERT_NE(view, nullptr);
+    view->findChild<CFoodListBox*>("IDC_FOODLIST")->SetCurSel(0);
+    view->findChild<QPushButton*>("IDC_EAT")->click();
+    QStatusBar* bar = m_pFrame->statusBar();
+    const auto apply = [&](const char* text) {
+        view->findChild<QLineEdit*>("IDC_AMOUNT")->setText(QString::fromUtf8(text));
+        view->findChild<QPushButton*>("IDC_AMOUNTOK")->click();
+        return bar->currentMessage().toStdString();
+    };
+    EXPECT_EQ(apply("two"), "Servings not understood; 1 used");
+    EXPECT_EQ(apply("1,5"), "") << "the word outlived the value it was about";
+    EXPECT_EQ(apply("2"), "");
+    // A text shown since then is not the view's to take away.
+    EXPECT_EQ(apply("2 cups"), "Servings not understood; 2 used");
+    bar->showMessage(QStringLiteral("Another window's text"));
+    EXPECT_EQ(apply("3"), "Another window's text");
 }
 
 TEST_F(ViewWindow, PersonalFoodsOfADayAreFoundInTheDataFolderOrMissedOnce)
