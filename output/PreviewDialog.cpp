@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -21,6 +21,44 @@ namespace {
 
 constexpr int MAX_PAGES_SIDE_BY_SIDE = 4;
 constexpr int DEFAULT_PAGES_SIDE_BY_SIDE = 2;
+constexpr int PLACE_GAP = 8;
+// A place is a little wider than its page, so it fits the page by its height and shows nothing of the
+// pages above and below it.
+constexpr double PLACE_SLACK = 0.97;
+
+// The row of places, side by side, each with the shape of the paper.
+class CPageRow : public QWidget
+{
+public:
+    CPageRow(const QPrinter& printer, QWidget* parent) : QWidget(parent), m_printer(printer) {}
+    void Add(QWidget* place) { m_places.push_back(place); }
+    void Arrange()
+    {
+        const int n = static_cast<int>(m_places.size());
+        const QRectF paper = m_printer.pageLayout().fullRectPoints();
+        if (n == 0 || paper.width() <= 0 || paper.height() <= 0)
+            return;
+        const int nWidth = std::max(1, (width() - PLACE_GAP * (n + 1)) / n);
+        const int nHeight =
+            std::max(1, std::min(height() - 2 * PLACE_GAP,
+                                 static_cast<int>(nWidth * PLACE_SLACK * paper.height() / paper.width())));
+        const int nTop = (height() - nHeight) / 2;
+        for (int i = 0; i < n; ++i)
+            m_places[static_cast<std::size_t>(i)]->setGeometry(PLACE_GAP + i * (nWidth + PLACE_GAP), nTop,
+                                                               nWidth, nHeight);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        Arrange();
+    }
+
+private:
+    const QPrinter& m_printer;
+    std::vector<QWidget*> m_places;
+};
 
 } // namespace
 
@@ -68,8 +106,10 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
     toolbar->addSeparator();
     toolbar->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    auto* row = new CPageRow(printer, this);
+    row->setBackgroundRole(QPalette::Dark);
+    row->setAutoFillBackground(true);
+    m_pRow = row;
     const int nPlaces = std::clamp(nPagesSideBySide, 1, MAX_PAGES_SIDE_BY_SIDE);
     for (int i = 0; i < nPlaces; ++i) {
         SPlace place;
@@ -77,7 +117,7 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
             place.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             place.printer->setOutputFormat(QPrinter::PdfFormat);
         }
-        place.stack = new QStackedWidget(this);
+        place.stack = new QStackedWidget(row);
         place.preview = new QPrintPreviewWidget(place.printer ? place.printer.get() : &printer, place.stack);
         place.preview->setViewMode(QPrintPreviewWidget::SinglePageView);
         place.preview->fitInView();
@@ -86,6 +126,7 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             area->setFocusPolicy(Qt::NoFocus);
+            area->setFrameShape(QFrame::NoFrame);
             area->viewport()->installEventFilter(this);
         }
         auto* empty = new QWidget(place.stack);
@@ -103,14 +144,14 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
                 UpdateControls();
             }
         });
-        row->addWidget(place.stack, 1);
+        row->Add(place.stack);
         m_places.push_back(std::move(place));
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolbar);
-    layout->addLayout(row, 1);
+    layout->addWidget(row, 1);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QSize available = screen->availableSize();
@@ -160,6 +201,7 @@ void CPreviewDialog::UpdatePreview()
 {
     m_bLaidOut = true;
     CopyPageSetup();
+    static_cast<CPageRow*>(m_pRow)->Arrange();
     for (const SPlace& place : m_places)
         place.preview->updatePreview();
     ShowPagesFrom(m_nFirst);

@@ -71,6 +71,7 @@ private:
     std::vector<SPlace> m_places;
     int m_nFirst = 1;
     bool m_bLaidOut = false;
+    QWidget* m_pRow = nullptr;
     QLabel* m_pPages = nullptr;
     QAction* m_pFirst = nullptr;
     QAction* m_pPrevious = nullptr;

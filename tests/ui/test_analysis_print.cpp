@@ -314,7 +314,7 @@ TEST_F(AnalysisPrint, PreviewShowsPagesOneAndTwoSideBySide)
 {
     Add(0, 164, 1.0f, 70);
     SetPreviewDialogHook([&](CPreviewDialog& dialog) {
-        dialog.resize(1200, 800);
+        dialog.resize(1000, 900); // a row taller than two pages side by side need
         dialog.show();
         QApplication::processEvents();
         const QList<QPrintPreviewWidget*> places = dialog.findChildren<QPrintPreviewWidget*>();
@@ -328,9 +328,25 @@ TEST_F(AnalysisPrint, PreviewShowsPagesOneAndTwoSideBySide)
         EXPECT_EQ(places[0]->mapTo(&dialog, QPoint(0, 0)).y(), places[1]->mapTo(&dialog, QPoint(0, 0)).y());
         EXPECT_EQ(places[0]->size(), places[1]->size());
         EXPECT_NEAR(places[0]->zoomFactor(), places[1]->zoomFactor(), 1e-9);
+        // Each place has room for its page's height only, so it shows none of the pages above or below.
+        const auto fitsByHeight = [&](const QPrintPreviewWidget* place) {
+            const QRectF paper = VytPrinter().pageLayout().fullRectPoints();
+            return place->height() * paper.width() <= place->width() * paper.height();
+        };
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(fitsByHeight(places[i]))
+                << i << ": " << places[i]->width() << "x" << places[i]->height();
+        }
         const QString shot = qEnvironmentVariable("GRAVIDEL_PREVIEW_SHOT");
         if (!shot.isEmpty())
             dialog.grab().save(shot);
+        dialog.SetOrientation(QPageLayout::Landscape);
+        QApplication::processEvents();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(fitsByHeight(places[i])) << "landscape " << i;
+        }
+        dialog.SetOrientation(QPageLayout::Portrait);
+        QApplication::processEvents();
         // A row that begins with the last page leaves its second place empty.
         dialog.ShowPagesFrom(dialog.PageCount());
         EXPECT_EQ(places[0]->currentPage(), dialog.PageCount());
