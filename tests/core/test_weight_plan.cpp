@@ -110,6 +110,12 @@ TEST(WeightPlan, ProjectionTable)
         {"a loss beyond the weight", 100, 1, 365, 0, false, "2.4", "10", "30", -23},      // 1080 kcal
         {"one kilocalorie short", 180, 5, 365, 2519, false, ".0", ".0", ".0", 180},       // 365/3200
         {"a heavy gain", 400, 10, 365, 20000, true, "28", "120", "360", 1860},            // -12800 kcal
+        // A difference of 5883516 kcal over 365 days is the largest whose product still fits 32 bits:
+        // 2147483340 / 3200 = 671088 lbs.
+        {"the largest gain of 32 bits", 180, 5, 365, 2520 + 5883516, true, "12870", "55157", "165473",
+         671268},
+        {"the largest loss of 32 bits", 180, 5, 365, 2520 - 5883516, false, "12870", "55157", "165473",
+         -670908},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
