@@ -325,7 +325,7 @@ void CWeightControlPlanDlg::ShowProjection()
 
 void CWeightControlPlanDlg::ShowProjectedWeight()
 {
-    SetItemText(IDC_PROJECTED_WEIGHT, Text(DoubleToText(m_plan.m_dProjectedWeight)));
+    SetItemText(IDC_PROJECTED_WEIGHT, Text(ProjectedWeightText(m_plan.m_dProjectedWeight)));
 }
 
 void CWeightControlPlanDlg::ClearProjection()

@@ -2,6 +2,7 @@
 
 #include "core/DayArchive.h"
 #include "core/Meal.h"
+#include "core/NumberText.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
 
@@ -46,6 +47,14 @@ std::int16_t CalcMaintenance(std::uint16_t weight, std::uint16_t activity)
 std::int64_t ProjectedChange(std::int64_t lCalorieDifference, std::uint16_t days)
 {
     return lCalorieDifference * days / KCAL_PER_POUND;
+}
+
+std::string ProjectedWeightText(double dWeight)
+{
+    std::string text = DoubleToText(dWeight);
+    if (dWeight < 0 && text.front() != '-')
+        text.insert(0, 1, '-');
+    return text;
 }
 
 std::optional<std::vector<std::string>> ListDayFiles(const std::filesystem::path& folder)

@@ -31,6 +31,10 @@ std::int16_t CalcMaintenance(std::uint16_t weight, std::uint16_t activity);
 // pound, truncated toward zero: positive for a loss.
 std::int64_t ProjectedChange(std::int64_t lCalorieDifference, std::uint16_t days);
 
+// A projected weight as the plan shows and prints it: DoubleToText's form, except that a weight below zero
+// keeps its minus (DoubleToText drops the sign below 10, which would show -5 lbs. as "5.0").
+std::string ProjectedWeightText(double dWeight);
+
 // Names of the day files (ordinary files ending in ".qdy", any letter case, not hidden) directly in folder,
 // as the bytes the system gives, in byte order. nullopt when the folder cannot be read.
 std::optional<std::vector<std::string>> ListDayFiles(const std::filesystem::path& folder);

@@ -81,7 +81,7 @@ std::vector<FigureLine> FigureLines(const CWeightPlanReport& r)
         {2, r.bGain ? "GAIN" : "LOSE", C::First, DoubleToText(r.dPoundsPerMonth) + " lbs. per month."},
         {2, "", C::First, DoubleToText(r.dPoundsPerQuarter) + " lbs. per quarter."},
         {3,
-         "In other words, you will weigh " + DoubleToText(r.dProjectedWeight) + " lbs. in " +
+         "In other words, you will weigh " + ProjectedWeightText(r.dProjectedWeight) + " lbs. in " +
              IntToText(static_cast<std::int16_t>(r.nProjectionDays)) + " days.",
          C::First, ""},
     };

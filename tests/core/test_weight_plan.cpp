@@ -128,6 +128,22 @@ TEST(WeightPlan, ProjectionTable)
     }
 }
 
+// Below ten pounds the number text drops the sign; a weight below zero keeps it.
+TEST(WeightPlan, AProjectedWeightBelowZeroKeepsItsMinus)
+{
+    struct Case
+    {
+        double weight;
+        const char* text;
+    };
+    const Case cases[] = {{174, "174"}, {5, "5.0"}, {0, "0.0"}, {-1, "-1.0"}, {-9, "-9.0"}, {-23, "-23"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProjectedWeightText(c.weight), c.text) << c.weight;
+    // 100 lbs. at activity 1 eating nothing for 300 days: 1080 x 300 / 3200 = 101 lbs. lost.
+    const CWeightControlPlan plan = PlanOf(100, 1, 300, {0});
+    EXPECT_EQ(ProjectedWeightText(plan.m_dProjectedWeight), "-1.0");
+}
+
 TEST(WeightPlan, StepsStopAtTheirBoundsAndRecomputeWhatDependsOnThem)
 {
     CWeightControlPlan plan = PlanOf(400, 10, 365, {2000});

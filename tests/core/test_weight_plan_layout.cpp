@@ -161,6 +161,16 @@ TEST(WeightPlanLayout, FigureLinesFollowInTheirOrderAndSpacing)
     EXPECT_TRUE(gaining.FindText("LOSE").empty());
 }
 
+TEST(WeightPlanLayout, AProjectedWeightBelowZeroIsPrintedWithItsMinus)
+{
+    CWeightPlanReport report = Report(1);
+    report.dProjectedWeight = -1;
+    report.nProjectionDays = 300;
+    CRecordingCanvas canvas(Letter());
+    ASSERT_TRUE(PrintWeightPlan(canvas, report, nullptr));
+    EXPECT_EQ(Only(canvas, "In other words, you will weigh -1.0 lbs. in 300 days.").y, 500);
+}
+
 TEST(WeightPlanLayout, HeadingsWiderThanAColumnTakeTheirShortForms)
 {
     CRecordingCanvas canvas(Letter()); // AW = 64, six pixels a character
