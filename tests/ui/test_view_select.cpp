@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace {
 
 class ViewSelect : public ViewFixture
@@ -206,6 +208,39 @@ TEST_F(ViewSelect, PersonalListing)
     GroupCombo()->setCurrentIndex(5);
     m_view->OnGroupChange();
     EXPECT_EQ(FoodList()->GetText(0).toStdString(), "164;Eggs, cooked, fried (1 egg)");
+}
+
+TEST_F(ViewSelect, APersonalFileMadeSinceStartUpIsFoundByTheListingAndBySearch)
+{
+    theUserFoodFile.Close();
+    Open();
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath("data/quorvanta-gravidel")));
+    {
+        QFile file(m_dir.filePath("data/quorvanta-gravidel/userfood.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\"Plum cake (1 slice)\",80,250\r\n");
+    }
+    // Each way to the personal foods looks for the file again while the program has none.
+    const struct
+    {
+        const char* what;
+        std::function<void()> reach;
+    } ways[] = {
+        {"listing", [&] { m_view->OnPersonalFoods(); }},
+        {"search",
+         [&] {
+             m_view->OnSearchMode();
+             Search("plum cake");
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        theUserFoodFile.Close();
+        m_messages.clear();
+        way.reach();
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1961;Plum cake (1 slice)"}));
+    }
 }
 
 TEST_F(ViewSelect, GroupsModeCommandRestoresTheGroupList)
