@@ -3,6 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
@@ -107,7 +109,6 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
     toolbar->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
 
     auto* row = new CPageRow(printer, this);
-    row->setBackgroundRole(QPalette::Dark);
     row->setAutoFillBackground(true);
     m_pRow = row;
     const int nPlaces = std::clamp(nPagesSideBySide, 1, MAX_PAGES_SIDE_BY_SIDE);
@@ -130,7 +131,6 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
             area->viewport()->installEventFilter(this);
         }
         auto* empty = new QWidget(place.stack);
-        empty->setBackgroundRole(QPalette::Dark);
         empty->setAutoFillBackground(true);
         place.stack->addWidget(place.preview);
         place.stack->addWidget(empty);
@@ -147,6 +147,19 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
         row->Add(place.stack);
         m_places.push_back(std::move(place));
     }
+
+    // The row and the empty places have the background the previews draw around their pages.
+    QPalette background = row->palette();
+    background.setBrush(QPalette::Window, background.dark());
+    if (const auto* view = m_places.front().preview->findChild<QGraphicsView*>()) {
+        if (view->backgroundBrush().style() != Qt::NoBrush)
+            background.setBrush(QPalette::Window, view->backgroundBrush());
+        else if (view->scene() != nullptr && view->scene()->backgroundBrush().style() != Qt::NoBrush)
+            background.setBrush(QPalette::Window, view->scene()->backgroundBrush());
+    }
+    row->setPalette(background);
+    for (const SPlace& place : m_places)
+        place.stack->widget(1)->setPalette(background);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
