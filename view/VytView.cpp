@@ -451,7 +451,8 @@ QPushButton* CVytView::MnemonicButton(int key) const
 
 bool CVytView::OnEnterKey(QObject* watched)
 {
-    // Enter does what the control's button says; there is still no default button.
+    // Enter does what the control's button says, or presses the focused button; there is still no default
+    // button.
     if (watched == m_editAmount) {
         OnAmountOk();
     } else if (watched == m_editSearch) {
@@ -464,6 +465,10 @@ bool CVytView::OnEnterKey(QObject* watched)
             m_lbMeal->SetCurSel(current);
         }
         OnEntrySelect();
+    } else if (auto* button = qobject_cast<QPushButton*>(watched);
+               button != nullptr && button->isVisible() && button->isEnabled()) {
+        // The button that has the focus, as in a dialog; it is pressed, and no button looks default.
+        button->click();
     } else {
         return false;
     }

@@ -280,6 +280,34 @@ TEST_F(ViewMeal, EnterDoesWhatTheControlSaysAndEscapePutsTheServingsBack)
     }
 }
 
+TEST_F(ViewMeal, EnterOnAFocusedButtonPressesIt)
+{
+    Open();
+    m_parent.show();
+    GroupCombo()->setCurrentIndex(5);
+    m_view->OnGroupChange();
+    FoodList()->SetCurSel(0);
+    const auto enter = [&](int id) {
+        Button(id)->setFocus();
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(Button(id), &event);
+    };
+    enter(IDC_EAT);
+    ASSERT_EQ(m_doc->m_meal[0].GetSize(), 1);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_nFood, 164);
+    Amount()->setText("2");
+    enter(IDC_AMOUNTOK);
+    EXPECT_EQ(m_doc->m_meal[0].GetAt(0)->m_fServings, 2.0f);
+    m_view->OnSearchMode();
+    SearchText()->setText("fried (1 egg)");
+    enter(IDC_SEARCH);
+    EXPECT_EQ(FoodList()->GetCount(), 1);
+    SelectEntry(0);
+    enter(IDC_DELETE);
+    EXPECT_EQ(m_doc->m_meal[0].GetSize(), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(ViewMeal, ServingsNotUnderstoodAreToldOnceInTheStatusBar)
 {
     Open();
