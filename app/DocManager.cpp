@@ -23,6 +23,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,11 +37,19 @@ QString FromLocal(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The same file names the same canonical path; a file that does not exist matches nothing.
+// One existing regular file, under any names: the same path, through links to it or its folders, or a hard
+// link (same device and inode). A file that does not exist matches nothing.
 bool SameFile(const QString& a, const QString& b)
 {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && S_ISREG(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Whether a and b name one file: the same existing file, or the same path for one not (or no longer) there.

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace shelltest;
@@ -284,7 +286,9 @@ TEST_F(DocManagerTest, SaveAsOntoTheFileOfAnotherOpenDayIsRefusedNamingItsWindow
     // The same file by its own path and through a link to its folder.
     const QString link = TempPath("link");
     ASSERT_TRUE(QFile::link(m_dir.path(), link));
-    for (const QString& target : {monday, link + "/monday.qdy"}) {
+    const QString hardLink = TempPath("monday-link.qdy");
+    ASSERT_EQ(::link(QFile::encodeName(monday).constData(), QFile::encodeName(hardLink).constData()), 0);
+    for (const QString& target : {monday, link + "/monday.qdy", hardLink}) {
         SCOPED_TRACE(target.toStdString());
         m_messages.clear();
         m_savePaths = {target};
@@ -498,6 +502,13 @@ TEST_F(DocManagerTest, OpenReadsTheDayAndAnOpenFileIsActivated)
     // The same file by another spelling of its path.
     EXPECT_EQ(Manager().OpenDocumentFile(m_dir.path() + "/./example.qdy"), pDoc);
     EXPECT_EQ(Manager().Documents().size(), 2u);
+    EXPECT_EQ(Manager().ActiveDocument(), pDoc);
+    // And by a second name of the file (a hard link): one window still holds one file.
+    Manager().OnFileNew();
+    const QString hardLink = TempPath("example-link.qdy");
+    ASSERT_EQ(::link(QFile::encodeName(example).constData(), QFile::encodeName(hardLink).constData()), 0);
+    EXPECT_EQ(Manager().OpenDocumentFile(hardLink), pDoc);
+    EXPECT_EQ(Manager().Documents().size(), 3u);
     EXPECT_EQ(Manager().ActiveDocument(), pDoc);
 }
 
