@@ -27,7 +27,11 @@ std::optional<std::size_t> PersonalEntry(std::uint16_t nFood)
 std::string CFood::GetFoodName(std::uint16_t nFood)
 {
     if (nFood < FIRST_USER_FOOD) {
-        return LoadString(IDS_FOOD_NAME + nFood).value_or(std::string(FOOD_NAME_MISSING_TEXT));
+        // The stand-in is made only when the name is missing: a meal list asks for thousands of names.
+        if (std::optional<std::string> name = LoadString(IDS_FOOD_NAME + nFood)) {
+            return std::move(*name);
+        }
+        return std::string(FOOD_NAME_MISSING_TEXT);
     }
     if (const auto k = PersonalEntry(nFood)) {
         return std::to_string(nFood) + ";" + GetUserFoodFile().GetName(*k);

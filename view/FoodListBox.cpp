@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -193,7 +194,14 @@ QString FoodListDisplayText(const QString& itemText)
     const qsizetype p = itemText.indexOf(QLatin1Char(';'));
     if (p < 0)
         return itemText;
-    return QStringLiteral("- ") + itemText.mid(p + 1);
+    // One allocation: a long meal makes thousands of these.
+    const QStringView name = QStringView(itemText).sliced(p + 1);
+    QString shown(2 + name.size(), Qt::Uninitialized);
+    QChar* out = shown.data();
+    out[0] = QLatin1Char('-');
+    out[1] = QLatin1Char(' ');
+    std::copy(name.begin(), name.end(), out + 2);
+    return shown;
 }
 
 CFoodListBox::CFoodListBox(QWidget* parent)

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -170,7 +171,13 @@ std::string MealEntryText(const std::string& strFoodText, float fServings)
     if (fServings == 1.0f) {
         return strFoodText;
     }
-    return strFoodText + "  \xC3\x97 " + FloatToText(fServings); // "×"
+    // Built in one buffer: a long meal makes thousands of these.
+    static constexpr std::string_view TIMES = "  \xC3\x97 "; // "×"
+    const std::string number = FloatToText(fServings);
+    std::string text;
+    text.reserve(strFoodText.size() + TIMES.size() + number.size());
+    text.append(strFoodText).append(TIMES).append(number);
+    return text;
 }
 
 RdaBand RdaBandOf(int row, std::int16_t pct)

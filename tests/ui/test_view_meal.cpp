@@ -3,8 +3,12 @@
 #include "test_view_fixture.h"
 
 #include "core/Food.h"
+#include "data/FoodData.h"
 
 #include <QItemSelectionModel>
+
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -346,6 +350,47 @@ TEST_F(ViewMeal, TheMealListShowsServingsOtherThanOne)
     Eat(5, 3);
     m_parent.show();
     SaveShotIfAsked(&m_parent, "meal-list-servings.png");
+}
+
+// A day's meal as listed when it is chosen: every built-in food, a number with no food and a deleted personal
+// food, under servings of every kind; each item reads as its food and servings and is drawn from that text,
+// broken only at blanks.
+TEST_F(ViewMeal, AChosenMealListsEveryEntryAsItsFoodAndServings)
+{
+    struct Servings
+    {
+        float fServings;
+        const char* suffix;
+    } servings[] = {
+        {1.0f, ""},
+        {2.5f, "  \u00D7 2.5"},
+        {0.1f, "  \u00D7 0.1"},
+        {1.0f / 3.0f, "  \u00D7 0.3333"},
+        {1000.0f, "  \u00D7 1000"},
+        {0.25f, "  \u00D7 0.25"},
+    };
+    constexpr int SERVINGS_KINDS = static_cast<int>(std::size(servings));
+    std::vector<std::pair<std::uint16_t, QString>> foods;
+    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
+        foods.emplace_back(n, QString::fromUtf8(FoodData::FOOD_NAME_TEXT[n]));
+    }
+    foods.emplace_back(1000, QStringLiteral("9999;Name missing from database!"));
+    foods.emplace_back(FIRST_USER_FOOD + 5,
+                       QStringLiteral("9999;Food has been deleted from personal database!"));
+    for (std::size_t i = 0; i < foods.size(); ++i) {
+        m_doc->m_meal[2].Add(std::make_unique<CFood>(
+            foods[i].first, servings[static_cast<int>(i) % SERVINGS_KINDS].fServings));
+    }
+    Open();
+    ChooseMeal(2);
+    ASSERT_EQ(MealList()->GetCount(), static_cast<int>(foods.size()));
+    for (std::size_t i = 0; i < foods.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const QString text = foods[i].second + QString::fromUtf8(servings[row % SERVINGS_KINDS].suffix);
+        ASSERT_EQ(MealList()->GetText(row), text) << row;
+        const QString drawn = MealList()->GetDrawnText(row);
+        EXPECT_EQ(QString(drawn).replace('\n', ' '), "- " + text.section(';', 1)) << text.toStdString();
+    }
 }
 
 TEST_F(ViewMeal, TotalsStayTheSumOfTheEntriesWhenThePersonalFileChanges)
