@@ -46,8 +46,10 @@ int CTextWrapper::DrawFlags(const Result& result)
 CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
 {
     Result result;
-    const bool bLatin = std::all_of(text.cbegin(), text.cend(),
-                                    [](QChar c) { return c.unicode() >= 32 && c.unicode() <= 255; });
+    // The characters as plain code units: lists wrap thousands of texts, and this loop is all they cost.
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype nChars = text.size();
+    const bool bLatin = std::all_of(chars, chars + nChars, [](char16_t c) { return c >= 32 && c <= 255; });
     if (!bLatin) {
         result.strDrawn = text;
         result.nHeight = std::max(
@@ -63,9 +65,11 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
     qreal widthAtSpace = 0;   // from the line's start up to the last blank
     qsizetype lastSpace = -1; // the line's last blank after some letters: where it may break
     bool bLineHasText = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const qreal advance = Advance(c);
+    for (qsizetype i = 0; i < nChars; ++i) {
+        const char16_t c = chars[i];
+        qreal advance = m_advance[c];
+        if (advance < 0)
+            advance = Advance(c);
         if (c == u' ') {
             // Blanks may hang past the edge; a line breaks only when a letter would not fit, and never before
             // its first letter.
