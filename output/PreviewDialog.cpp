@@ -215,8 +215,12 @@ void CPreviewDialog::UpdatePreview()
     m_bLaidOut = true;
     CopyPageSetup();
     static_cast<CPageRow*>(m_pRow)->Arrange();
-    for (const SPlace& place : m_places)
+    for (const SPlace& place : m_places) {
+        // A new job frees the pages the place shows, and its progress dialog lets the window repaint
+        // meanwhile: the place shows nothing until its new pages are there.
+        place.stack->setCurrentIndex(1);
         place.preview->updatePreview();
+    }
     ShowPagesFrom(m_nFirst);
 }
 

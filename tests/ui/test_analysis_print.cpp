@@ -10,6 +10,7 @@
 #include "output/PreviewDialog.h"
 #include "output/Printer.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -356,6 +357,45 @@ TEST_F(AnalysisPrint, PreviewShowsPagesOneAndTwoSideBySide)
         dialog.reject();
     });
     PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+}
+
+// Laying the pages out again frees the pages a place shows; the job's progress dialog lets the window
+// repaint meanwhile, and a place that painted its old pages then read freed memory (the program crashed on
+// turning the paper of a long day). Here every visible place is repainted whenever the job lets events in.
+TEST_F(AnalysisPrint, PreviewNeverPaintsPagesThatAreBeingLaidOutAgain)
+{
+    // Long enough for the progress dialog to show (half a second), which is when it lets events in.
+    Add(0, 164, 1.0f, 9000);
+    int nRepaints = 0;
+    SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+        dialog.resize(1000, 800);
+        dialog.show();
+        QApplication::processEvents();
+        ASSERT_GE(dialog.PageCount(), 4);
+        QTimer repaint;
+        repaint.setInterval(0);
+        QObject::connect(&repaint, &QTimer::timeout, [&] {
+            for (QAbstractScrollArea* area : dialog.findChildren<QAbstractScrollArea*>()) {
+                if (area->viewport()->isVisible()) {
+                    area->viewport()->repaint();
+                    ++nRepaints;
+                }
+            }
+        });
+        repaint.start();
+        for (const QPageLayout::Orientation orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+            dialog.SetOrientation(orientation);
+            QApplication::processEvents();
+        }
+        repaint.stop();
+        EXPECT_GE(dialog.PageCount(), 4);
+        for (QPrintPreviewWidget* place : dialog.findChildren<QPrintPreviewWidget*>()) {
+            EXPECT_TRUE(place->isVisible()) << "the places show their new pages again";
+        }
+        dialog.reject();
+    });
+    PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+    EXPECT_GT(nRepaints, 0) << "the places were painted while the pages were laid out";
 }
 
 // Cancel in the progress dialog of a long job (the largest day makes some 1,400 pages) ends it at the next
