@@ -47,10 +47,15 @@ void Complain(int err, std::string text)
     (void)WriteAll(err, "vyt-report: " + text + "\n");
 }
 
-// The message of a failed day or output file, naming the file even where the fixed text does not.
+// The message of a failed day or output file, naming the file even where the fixed text does not. A text
+// that puts the file's name on a line of its own ("%1\nUnexpected file format.") reads "name: text" on the
+// one line.
 std::string FileMessage(const CFileError& error, const std::string& path)
 {
     const std::string message = error.Message(path);
+    if (message.size() > path.size() && message.compare(0, path.size(), path) == 0 &&
+        message[path.size()] == '\n')
+        return path + ": " + message.substr(path.size() + 1);
     return message.find(path) == std::string::npos ? path + ": " + message : message;
 }
 

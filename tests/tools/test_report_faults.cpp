@@ -71,10 +71,10 @@ TEST_F(ReportFaultTest, ExitStatusSaysWhatWentWrong)
         {{"-x", "example45.qdy"}, 2, "vyt-report: unknown option -x (see vyt-report --help)\n"},
         {{"missing.qdy"},
          1,
-         "vyt-report: missing.qdy Cannot find this file. Please verify that the correct path and file name "
+         "vyt-report: missing.qdy: Cannot find this file. Please verify that the correct path and file name "
          "are "
          "given.\n"},
-        {{"damaged.qdy"}, 1, "vyt-report: damaged.qdy Unexpected file format.\n"},
+        {{"damaged.qdy"}, 1, "vyt-report: damaged.qdy: Unexpected file format.\n"},
         {{"--format", "csv", "--output", "monday.QDY", "example45.qdy"},
          2,
          "vyt-report: --output monday.QDY is a day file: a report never replaces one (see vyt-report "
@@ -118,8 +118,8 @@ TEST_F(ReportFaultTest, ADamagedDayAmongGoodOnesIsNamedAndTheOthersStillReported
             Report({"--format", format, "example45.qdy", "damaged.qdy", "missing.qdy", "marked.qdy"});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err,
-                  "vyt-report: damaged.qdy Unexpected file format.\n"
-                  "vyt-report: missing.qdy Cannot find this file. Please verify that the correct path "
+                  "vyt-report: damaged.qdy: Unexpected file format.\n"
+                  "vyt-report: missing.qdy: Cannot find this file. Please verify that the correct path "
                   "and file name are given.\n");
         EXPECT_NE(run.out.find("example45.qdy"), std::string::npos);
         EXPECT_NE(run.out.find("marked.qdy"), std::string::npos);
