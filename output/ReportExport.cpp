@@ -27,6 +27,9 @@ std::optional<std::string> RenderPdf(const std::vector<CReportedDay>& days, cons
         writer.setResolution(PDF_RESOLUTION);
         writer.setPageLayout(layout);
         writer.setCreator(QStringLiteral("Quorvanta Gravidel"));
+        // The title Print gives its PDF: the print-out's own heading.
+        writer.setTitle(QString::fromStdString(days.empty() ? std::string(ANALYSIS_TITLE)
+                                                            : days.front().report.strTitle));
         QPainter painter;
         if (!painter.begin(&writer)) {
             error = "cannot draw the PDF's pages";

@@ -242,6 +242,8 @@ TEST_F(ReportOutputTest, PdfHasEveryDayOnItsOwnPagesInThePaperAsked)
         const SRun info = RunProgram(GRAVIDEL_PDFINFO, {"week.pdf"}, m_dir, {});
         EXPECT_NE(OneBlank(info.out).find("Pages: 3\n"), std::string::npos) << info.out;
         EXPECT_NE(OneBlank(info.out).find(c.pageSize), std::string::npos) << info.out;
+        // The document's title is the one Print gives its PDF.
+        EXPECT_NE(info.out.find("Title:           NUTRITIONAL  ANALYSIS\n"), std::string::npos) << info.out;
 
         // Page by page: pdftotext ends each page with a form feed.
         const SRun text = RunProgram(GRAVIDEL_PDFTOTEXT, {"-layout", "week.pdf", "-"}, m_dir, {});

@@ -234,6 +234,10 @@ TEST_F(AnalysisPrint, PrintCommandThroughTheDialog)
     SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
     PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
     EXPECT_EQ(PdfPages(Pdf("chosen.pdf")), 1);
+    // The title File Export and vyt-report give their PDFs too.
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {Pdf("chosen.pdf")})
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Title:           NUTRITIONAL  ANALYSIS")));
     // The first job built the default print font.
     ASSERT_TRUE(ThePrintFont().GetBase().has_value());
     EXPECT_EQ(ThePrintFont().GetBase()->lfFaceName, "Times New Roman");

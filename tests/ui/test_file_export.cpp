@@ -81,6 +81,13 @@ TEST_F(FileExport, EachTypeWritesWhatTheReportToolWritesForTheDay)
                                  "- Cheerios cereal (1 oz) [0.5 servings] 14 55 2 10 1 123 58 4",
                                  "TOTAL FOR DAY", "* Food item has more than 30% of its calories from fat."})
         EXPECT_TRUE(pages.contains(QLatin1String(expected))) << expected << "\n" << pages.toStdString();
+    // Its document title is the one Print gives its PDF.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {TempPath("out.pdf")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Title:           NUTRITIONAL  ANALYSIS")));
 
     // Every time the proposal was the day's name with ".pdf", beside the day file; no message was shown.
     EXPECT_EQ(m_proposed, std::vector<QString>(3, TempPath("example45.pdf")));
