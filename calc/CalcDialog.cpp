@@ -1,7 +1,7 @@
 #include "calc/CalcDialog.h"
 
 #include "controls/HelpTopic.h"
-#include "controls/MessageBox.h"
+#include "controls/SettingsNotKept.h"
 #include "controls/SpinButton.h"
 #include "core/NumberText.h"
 
@@ -44,13 +44,7 @@ bool CCalcDialog::StoreAndClose(const char* section, const std::vector<CProfileC
 {
     m_bStoreFailed = !AppProfile().WriteProfileKeys(section, changes);
     accept();
-    if (m_bStoreFailed) {
-        const QString path = QString::fromStdString(AppProfile().GetPath().string());
-        VytMessageBox(
-            parentWidget(),
-            QStringLiteral("Your values could not be kept: the settings file %1 cannot be written.\n\n%2")
-                .arg(path, whatStays),
-            MbIcon::Exclamation);
-    }
+    if (m_bStoreFailed)
+        TellSettingsNotKept(parentWidget(), QStringLiteral("Your values"), whatStays);
     return !m_bStoreFailed;
 }

@@ -4,6 +4,7 @@
 #include "controls/HelpTopic.h"
 #include "controls/MessageBox.h"
 #include "controls/PdfFile.h"
+#include "controls/SettingsNotKept.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
 #include "core/StringTable.h"
@@ -96,6 +97,7 @@ void CNutrientGraphDlg::OnInitDialog()
     if (stored < 0 || stored >= NUTRIENT_COUNT)
         stored = DEFAULT_GRAPH_NUTRIENT; // a hand-edited value
     m_nNutrient = static_cast<std::int16_t>(stored);
+    m_nOpened = m_nNutrient;
     m_cbNutrient->setCurrentIndex(m_nNutrient);
 
     m_graph->SetGraphTitle(GraphTitle(m_nNutrient));
@@ -153,6 +155,11 @@ void CNutrientGraphDlg::PrintPdf(const QPrinter& printer)
 
 void CNutrientGraphDlg::OnOK()
 {
-    AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, m_nNutrient);
+    const bool bKept = AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, m_nNutrient);
     CTemplateDialog::OnOK();
+    if (!bKept) {
+        TellSettingsNotKept(parentWidget(), QStringLiteral("Your choice of nutrient"),
+                            QStringLiteral("Next time the graph opens with %1 again.")
+                                .arg(Text(IDS_NUTRIENT_NAME + m_nOpened)));
+    }
 }

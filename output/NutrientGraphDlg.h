@@ -44,7 +44,7 @@ public:
 
 protected:
     void OnInitDialog() override;
-    // OK: stores the chosen nutrient, then closes.
+    // OK: stores the chosen nutrient, then closes; one message tells when the settings cannot be written.
     void OnOK() override;
 
 private:
@@ -55,6 +55,7 @@ private:
 
     CDayTotals m_totals;
     std::int16_t m_nNutrient = 1;
+    std::int16_t m_nOpened = 1; // the nutrient shown at opening, which the next opening shows if OK fails
     CChartControl* m_graph = nullptr;
     QComboBox* m_cbNutrient = nullptr;
     QPushButton* m_btnPrint = nullptr;

@@ -99,6 +99,37 @@ TEST_F(GraphDialogs, TheNutrientIsStoredOnlyByOk)
     EXPECT_EQ(CNutrientGraphDlg::GraphTitle(1), "Energy Percentage from Each Meal");
 }
 
+TEST_F(GraphDialogs, AnOkThatCannotKeepTheNutrientSaysSoOnce)
+{
+    ASSERT_TRUE(AppProfile().WriteProfileInt(SECTION_NUTRIENT_GRAPH, KEY_NUTRIENT, 3));
+    // Settings inside a regular file, which nobody can create; reading them finds nothing stored.
+    const QString blocker = m_dir.filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    SetAppProfilePath(QFile::encodeName(blocker + QStringLiteral("/VYT.INI")).toStdString());
+
+    CNutrientGraphDlg dialog(SomeTotals());
+    dialog.InitDialog();
+    dialog.GetNutrientList()->setCurrentIndex(6);
+    dialog.GetOkButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the dialog still closes";
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].startsWith("Your choice of nutrient could not be kept: the settings file " +
+                                         blocker + "/VYT.INI cannot be written."))
+        << m_messages[0].toStdString();
+    EXPECT_TRUE(m_messages[0].endsWith("Next time the graph opens with Energy again."))
+        << m_messages[0].toStdString();
+
+    // Cancel writes nothing and so tells nothing.
+    m_messages.clear();
+    CNutrientGraphDlg cancelled(SomeTotals());
+    cancelled.InitDialog();
+    cancelled.GetNutrientList()->setCurrentIndex(6);
+    cancelled.reject();
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(GraphDialogs, TheDialogsFollowTheirTemplates)
 {
     const CDialogUnits du(DialogFont());
