@@ -391,17 +391,19 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
     const qreal plotWidth = std::max(0.0, area.right() - tickHalf - plotLeft);
     auto xOf = [&](double v) { return plotLeft + (top > 0 ? v / top : 0) * plotWidth; };
 
-    // Grid lines, and the tick texts that keep apart: 0 and the top always, between them from the left
-    // those that leave room.
+    // Grid lines, and the tick texts that keep apart: against recommended amounts the 100% tick (the
+    // dashed line) first, then the ends, then the others from the left.
     p.setFont(smallFont);
-    auto tickBoxAt = [&](int k) {
+    std::vector<QRectF> tickBoxes;
+    int targetTick = -1;
+    for (int k = 0; k <= axis.count; ++k) {
         const qreal x = xOf(static_cast<double>(axis.step * k));
         const qreal w = small.horizontalAdvance(tickText(k));
-        return QRectF(x - w / 2 - 1, tickBox.top(), w + 2, tickBox.height());
-    };
-    const QRectF topBox = tickBoxAt(axis.count);
-    const qreal spacing = small.averageCharWidth() * 0.5;
-    qreal lastRight = -1e300;
+        tickBoxes.emplace_back(x - w / 2 - 1, tickBox.top(), w + 2, tickBox.height());
+        if (bRelative && axis.step * k == 100)
+            targetTick = k;
+    }
+    const std::vector<bool> shownTicks = TicksShown(tickBoxes, small.averageCharWidth() * 0.5, targetTick);
     for (int k = 0; k <= axis.count; ++k) {
         const qreal x = xOf(static_cast<double>(axis.step * k));
         QPen grid(look.bMonochrome ? QColor(Qt::black) : QColor(0xC8, 0xC8, 0xC8), 0);
@@ -409,16 +411,15 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
             grid.setStyle(Qt::DotLine);
         p.setPen(grid);
         p.drawLine(QPointF(x, area.top()), QPointF(x, rowsBottom));
-        const QRectF box = tickBoxAt(k);
-        const bool bTop = k == axis.count;
-        if (!bTop && (box.left() < lastRight + spacing || box.right() + spacing > topBox.left()))
+        if (!shownTicks[k])
             continue;
         p.setPen(look.bMonochrome ? Qt::black : QColor(0x40, 0x40, 0x40));
-        p.drawText(box, Qt::AlignCenter, tickText(k));
-        lastRight = box.right();
+        p.drawText(tickBoxes[k], Qt::AlignCenter, tickText(k));
     }
-    if (!captionBox.isEmpty())
+    if (!captionBox.isEmpty()) {
+        p.setPen(look.bMonochrome ? Qt::black : QColor(0x40, 0x40, 0x40));
         DrawLine(p, captionBox, data.axisCaption, Qt::AlignHCenter);
+    }
 
     const QColor ink = look.bMonochrome ? QColor(Qt::black) : QColor(0x20, 0x20, 0x20);
     struct CRow
@@ -508,6 +509,32 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
 }
 
 } // namespace
+
+std::vector<bool> TicksShown(const std::vector<QRectF>& boxes, qreal spacing, int kept)
+{
+    const int n = static_cast<int>(boxes.size());
+    std::vector<bool> shown(n, false);
+    auto clear = [&](int k) {
+        for (int j = 0; j < n; ++j) {
+            if (shown[j] && boxes[k].left() < boxes[j].right() + spacing &&
+                boxes[j].left() < boxes[k].right() + spacing)
+                return false;
+        }
+        return true;
+    };
+    std::vector<int> order;
+    if (kept >= 0 && kept < n)
+        order.push_back(kept);
+    order.push_back(0);
+    order.push_back(n - 1);
+    for (int k = 1; k < n - 1; ++k)
+        order.push_back(k);
+    for (const int k : order) {
+        if (k >= 0 && k < n && !shown[k] && clear(k))
+            shown[k] = true;
+    }
+    return shown;
+}
 
 QColor ChartPointColor(int i)
 {

@@ -48,3 +48,8 @@ void PaintChart(QPainter& p, const QRectF& rect, const CChartData& data, const C
 
 // The colour of point i (a palette that stays apart for colour-blind readers) and its hatching style.
 QColor ChartPointColor(int i);
+
+// Which tick texts an axis shows, each drawn in boxes[k] (left to right), so that no two come closer than
+// spacing: first tick kept (the one that must be read, -1 for none), then both ends, then the others from
+// the left, each where it keeps clear of those already shown.
+std::vector<bool> TicksShown(const std::vector<QRectF>& boxes, qreal spacing, int kept);

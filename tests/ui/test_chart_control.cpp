@@ -246,6 +246,40 @@ TEST(ChartControl, BarsAreTheirShareOfTheRecommendedAmount)
     }
 }
 
+TEST(ChartControl, TheTargetsTickIsKeptBeforeTheOthers)
+{
+    // Ticks 0..3 of an axis to 150%: "0%" [-7, 7], "50%" [20, 40], "100%" [47, 73], "150%" [74, 100], kept
+    // 2 apart. 100% and 150% cannot both be shown.
+    const std::vector<QRectF> crowded{QRectF(-7, 0, 14, 10), QRectF(20, 0, 20, 10), QRectF(47, 0, 26, 10),
+                                      QRectF(74, 0, 26, 10)};
+    std::vector<QRectF> roomy;
+    for (int k = 0; k < 4; ++k)
+        roomy.push_back(crowded[k].translated(k * 40, 0));
+    std::vector<QRectF> tight;
+    for (int k = 0; k < 4; ++k)
+        tight.push_back(QRectF(k * 5, 0, 30, 10));
+    struct Case
+    {
+        const char* name;
+        const std::vector<QRectF>& boxes;
+        int kept;
+        std::vector<bool> shown;
+    };
+    const std::vector<QRectF> none, one{QRectF(0, 0, 10, 10)};
+    const Case cases[] = {
+        {"the target first", crowded, 2, {true, true, true, false}},
+        {"no target: the ends, then from the left", crowded, -1, {true, true, false, true}},
+        {"a target beyond the ticks counts as none", crowded, 4, {true, true, false, true}},
+        {"room for all", roomy, 2, {true, true, true, true}},
+        {"room for one: the target", tight, 1, {false, true, false, false}},
+        {"room for one, no target: the first", tight, -1, {true, false, false, false}},
+        {"one tick", one, 0, {true}},
+        {"no ticks", none, -1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TicksShown(c.boxes, 2, c.kept), c.shown) << c.name;
+}
+
 TEST(ChartControl, MonochromeDrawsOnlyGreys)
 {
     // Pixels that are not grey, and dark pixels.
