@@ -437,7 +437,7 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
             {QRectF(plotLeft, barTop, std::max(0.0, xOf(std::min(lengths[i], top)) - plotLeft), barHeight),
              rowTop, lengths[i] > top});
     }
-    // The bars, then the line at 100% over them, then the texts over both.
+    // The bars, then the texts, then the line at 100% over the bars but not through a text.
     for (int i = 0; i < n; ++i) {
         const QRectF& bar = rows[i].bar;
         if (bar.width() <= 0)
@@ -459,12 +459,11 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
                            QPointF(cut + dx - slant, bar.bottom() + 1));
         }
     }
-    if (bRelative && top > 0) {
-        QPen line(look.bMonochrome ? QColor(Qt::black) : QColor(0x30, 0x30, 0x30), std::max(px * 0.12, 1.0));
-        line.setStyle(Qt::DashLine);
-        p.setPen(line);
-        p.drawLine(QPointF(xOf(100), area.top()), QPointF(xOf(100), rowsBottom));
-    }
+    // The texts, each kept in textBoxes (its width, one line high) so that the line at 100% goes round them.
+    std::vector<QRectF> textBoxes;
+    auto keepText = [&](qreal left, qreal width, const QRectF& band) {
+        textBoxes.emplace_back(left, band.center().y() - fm.height() / 2, width, fm.height());
+    };
     p.setFont(textFont);
     for (int i = 0; i < n; ++i) {
         const QRectF& bar = rows[i].bar;
@@ -479,9 +478,11 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
         const bool bAfter = !bInside && bTall && bar.right() + pad + amountWidth <= plotLeft + plotWidth;
         p.setPen(ink);
         if (bStacked) {
-            const qreal nameRoom = bInside || bAfter ? plotWidth : plotWidth - amountWidth - pad;
-            DrawLine(p, QRectF(plotLeft, rowTop, std::max(0.0, nameRoom), labelHeight), labelOf(i),
-                     Qt::AlignLeft);
+            const qreal nameRoom =
+                std::max(0.0, bInside || bAfter ? plotWidth : plotWidth - amountWidth - pad);
+            DrawLine(p, QRectF(plotLeft, rowTop, nameRoom, labelHeight), labelOf(i), Qt::AlignLeft);
+            textBoxes.emplace_back(plotLeft, rowTop,
+                                   std::min(fm.horizontalAdvance(labelOf(i)), nameRoom) + pad, labelHeight);
         } else {
             DrawLine(p, QRectF(area.left(), rowTop, std::max(0.0, labelWidth - pad), rowHeight), labelOf(i),
                      Qt::AlignLeft);
@@ -495,16 +496,36 @@ void PaintBars(QPainter& p, const QRectF& area, const CChartData& data, const CC
                 p.setPen(TextOn(ChartPointColor(i)));
             }
             p.drawText(box, Qt::AlignCenter, amount);
+            keepText(box.left() - pad / 2, box.width() + pad, box);
         } else if (bAfter) {
-            // On white, so the grid and the line at 100% do not run through it.
+            // On white, so the grid does not run through it.
             const QRectF box(bar.right() + pad, bar.top(), amountWidth, bar.height());
             p.fillRect(box.adjusted(-pad / 2, 0, pad / 2, 0), Qt::white);
             p.drawText(box, Qt::AlignCenter, amount);
+            keepText(box.left() - pad / 2, box.width() + pad, box);
         } else {
             const QRectF line = bStacked ? QRectF(plotLeft, rowTop, plotWidth, labelHeight)
                                          : QRectF(plotLeft, bar.top(), plotWidth, barHeight);
             DrawLine(p, line, amount, Qt::AlignRight);
+            const qreal w = std::min(amountWidth, plotWidth);
+            keepText(line.right() - w - pad / 2, w + pad, line);
         }
+    }
+    if (bRelative && top > 0) {
+        QPainterPath clear;
+        clear.addRect(area);
+        for (const QRectF& box : textBoxes) {
+            QPainterPath text;
+            text.addRect(box);
+            clear = clear.subtracted(text);
+        }
+        p.save();
+        p.setClipPath(clear, Qt::IntersectClip);
+        QPen line(look.bMonochrome ? QColor(Qt::black) : QColor(0x30, 0x30, 0x30), std::max(px * 0.12, 1.0));
+        line.setStyle(Qt::DashLine);
+        p.setPen(line);
+        p.drawLine(QPointF(xOf(100), area.top()), QPointF(xOf(100), rowsBottom));
+        p.restore();
     }
 }
 

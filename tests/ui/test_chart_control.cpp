@@ -280,6 +280,51 @@ TEST(ChartControl, TheTargetsTickIsKeptBeforeTheOthers)
         EXPECT_EQ(TicksShown(c.boxes, 2, c.kept), c.shown) << c.name;
 }
 
+TEST(ChartControl, TheLineAtTheTargetGoesRoundTheAmounts)
+{
+    // Every amount's text ends near 100% of its recommended amount, so the dashed line there would cross
+    // each of them. The line's own pixels (its exact grey) are found by column; inside the middle of each
+    // bar, where its amount is written, that column has none of them.
+    const CChartData data = BarsOf({60, 187, 80, 922, 469, 20}, {47, 246, 65, 800, 800, 15});
+    const QColor lineGrey(0x30, 0x30, 0x30);
+    for (const QSize size : {QSize(500, 420), QSize(800, 640)}) {
+        SCOPED_TRACE(size.width());
+        const QImage image = Draw(data, size);
+        int lineX = -1, most = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                n += image.pixelColor(x, y) == lineGrey;
+            if (n > most) {
+                most = n;
+                lineX = x;
+            }
+        }
+        ASSERT_GT(most, 10) << "the line is drawn";
+        // Protein 128%, Total Fat 123%, Vitamin A 115% and Iron 133%: their texts are written at the bar's
+        // end, across the line.
+        for (int i : {0, 2, 3, 5}) {
+            const auto columns = ColumnsOf(image, ChartPointColor(i));
+            int top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(columns.first, y) == ChartPointColor(i)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+            ASSERT_GT(bottom, top) << i;
+            ASSERT_GT(columns.second, lineX) << i << " crosses the line";
+            const int middle = (top + bottom) / 2, half = (bottom - top) * 3 / 10;
+            int crossing = 0;
+            for (int y = middle - half; y <= middle + half; ++y)
+                for (int x = lineX - 1; x <= lineX + 1; ++x)
+                    crossing += image.pixelColor(x, y) == lineGrey;
+            EXPECT_EQ(crossing, 0) << "bar " << i << " rows " << middle - half << ".." << middle + half
+                                   << ", line at x " << lineX;
+        }
+    }
+}
+
 TEST(ChartControl, MonochromeDrawsOnlyGreys)
 {
     // Pixels that are not grey, and dark pixels.
