@@ -99,12 +99,17 @@ std::int32_t ScaleSize(std::int32_t f, int num, int den)
 void CAnalysisLayout::DrawInColumn(ICanvas& canvas, const std::string& text, int k, int y, int nBoxBottom,
                                    EAnalysisFont style)
 {
-    CPageRect box{m_page.MX, y, m_page.ColumnEdge(k), nBoxBottom};
     // Room for the text with a gap of half a character to the column on its left.
-    const int nRoom = m_page.W - m_job.CW / 2;
+    DrawFitted(canvas, text, {m_page.MX, y, m_page.ColumnEdge(k), nBoxBottom}, m_page.W - m_job.CW / 2,
+               DT_RIGHT, style);
+}
+
+void CAnalysisLayout::DrawFitted(ICanvas& canvas, const std::string& text, CPageRect box, int nRoom,
+                                 unsigned flags, EAnalysisFont style)
+{
     int nWidth = canvas.GetTextExtent(text).cx;
     if (nRoom <= 0 || nWidth <= nRoom) {
-        canvas.DrawText(text, box, DT_RIGHT);
+        canvas.DrawText(text, box, flags);
         return;
     }
     CFontDesc font = AnalysisFont(m_base, style);
@@ -119,10 +124,10 @@ void CAnalysisLayout::DrawInColumn(ICanvas& canvas, const std::string& text, int
         nWidth = size.cx;
         nHeight = size.cy;
     }
-    // The smaller figure stands on about the line's base rather than at its top (a descent is about a fifth
+    // The smaller text stands on about the line's base rather than at its top (a descent is about a fifth
     // of the cell).
     box.top += (nFullHeight - nHeight) * 4 / 5;
-    canvas.DrawText(text, box, DT_RIGHT);
+    canvas.DrawText(text, box, flags);
     Select(canvas, style);
 }
 
@@ -262,9 +267,10 @@ void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
                 y += H;
                 Select(canvas, EAnalysisFont::MealFatLine);
                 box = {p.MX + 3 * CW, y, p.S, p.bottom};
-                canvas.DrawText(
-                    "Calories from fat:   " + IntToText(static_cast<std::int16_t>(meal.nFatPercent)) + "%",
-                    box, DT_CENTER);
+                DrawFitted(canvas,
+                           "Calories from fat:   " + IntToText(static_cast<std::int16_t>(meal.nFatPercent)) +
+                               "%",
+                           box, box.right - box.left, DT_CENTER, EAnalysisFont::MealFatLine);
                 Select(canvas, EAnalysisFont::Base);
                 y += 5 * H / 4;
                 canvas.DrawLine(p.MX - CW, y, p.right + CW, y);
@@ -294,9 +300,10 @@ void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
     DrawAmounts(canvas, m_report.dayTotal, y, p.bottom, EAnalysisFont::DayTotal);
     y += H;
     box = {p.MX, y, p.right, p.bottom};
-    canvas.DrawText("Percentage of calories from fat:   " +
-                        IntToText(static_cast<std::int16_t>(m_report.nDayFatPercent)) + "%",
-                    box, DT_LEFT);
+    DrawFitted(canvas,
+               "Percentage of calories from fat:   " +
+                   IntToText(static_cast<std::int16_t>(m_report.nDayFatPercent)) + "%",
+               box, box.right - box.left, DT_LEFT, EAnalysisFont::DayTotal);
     Select(canvas, EAnalysisFont::Base);
     y += 3 * H / 2;
     canvas.FillRect({p.MX - CW, y, p.right + CW, y + H / 8});

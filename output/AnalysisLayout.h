@@ -64,10 +64,10 @@ struct CAnalysisPagination
 
 // One job of the analysis over a report: each PrintPage call draws the header and as much of the body as
 // fits on the canvas's current page. A text of an amount column that would reach into the column on its left
-// (a large printer font) is drawn in a smaller size of its font, so that figures never run together. An
-// element that does not fit in the rest of a page moves whole to the next page. One that cannot fit even on a
-// page holding nothing but the header is drawn there anyway, cut at the page's edge, and the job ends with
-// that page: no job runs forever.
+// (a large printer font) is drawn in a smaller size of its font, so that figures never run together; so is a
+// "calories from fat" line wider than its box, so that it is never clipped. An element that does not fit in
+// the rest of a page moves whole to the next page. One that cannot fit even on a page holding nothing but the
+// header is drawn there anyway, cut at the page's edge, and the job ends with that page: no job runs forever.
 class CAnalysisLayout
 {
 public:
@@ -92,6 +92,10 @@ private:
     void DrawAmounts(ICanvas& canvas, const CNutrients& amounts, int y, int nBoxBottom, EAnalysisFont style);
     void DrawInColumn(ICanvas& canvas, const std::string& text, int k, int y, int nBoxBottom,
                       EAnalysisFont style);
+    // Draws text in box with flags in the current font (that of style), or, when it is wider than nRoom, in
+    // a smaller size of that font that fits nRoom, on about the line's base.
+    void DrawFitted(ICanvas& canvas, const std::string& text, CPageRect box, int nRoom, unsigned flags,
+                    EAnalysisFont style);
 
     const CDayReport& m_report;
     const CFontDesc& m_base;

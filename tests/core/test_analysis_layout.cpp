@@ -483,6 +483,57 @@ TEST_F(Analysis, FiguresOfALargeFontDoNotRunTogether)
     }
 }
 
+// The "calories from fat" lines of a meal total and of the day total are clipped to their boxes, which come
+// from the default font: in a large printer font a line wider than its box is drawn in a smaller size of its
+// font, whole, in the same box and on about the same line. With the default font it keeps its size.
+TEST_F(Analysis, FatLinesOfALargeFontFitTheirBoxes)
+{
+    Add(0, EGG, 2.0f);
+    struct Line
+    {
+        const char* text;
+        int left;
+        int right;
+        unsigned flags;
+        int nBelowTotal; // its y below the "Total" or "TOTAL FOR DAY" line
+        std::int32_t lfWeight;
+        std::uint8_t lfItalic;
+    };
+    const Line lines[] = {
+        {"Calories from fat:   70%", MX + 3 * CW, S, DT_CENTER, H, FW_NORMAL, 1},
+        {"Percentage of calories from fat:   70%", MX, RIGHT, DT_LEFT, H, FW_HEAVY, 0},
+    };
+    const char* totals[] = {"Total", "TOTAL FOR DAY"};
+    for (const std::int32_t lfHeight : {H, 4 * H, -3 * H}) {
+        SCOPED_TRACE(lfHeight);
+        m_font.Reset();
+        m_font.Choose(CPrintFont::DefaultDesc(lfHeight));
+        ASSERT_EQ(Lay(3300).end, CAnalysisResult::EEnd::Finished);
+        for (std::size_t i = 0; i < std::size(lines); ++i) {
+            const Line& line = lines[i];
+            SCOPED_TRACE(line.text);
+            const CCanvasRecord& r = Only(line.text);
+            EXPECT_EQ(r.rect.left, line.left);
+            EXPECT_EQ(r.rect.right, line.right);
+            EXPECT_EQ(r.nFlags, line.flags);
+            EXPECT_EQ(r.font.lfWeight, line.lfWeight);
+            EXPECT_EQ(r.font.lfItalic, line.lfItalic);
+            const int nWidth = static_cast<int>(r.strText.size()) * m_canvas->CharWidth(r.font);
+            EXPECT_LE(nWidth, line.right - line.left);
+            EXPECT_GE(r.x, line.left);
+            const int y = Only(totals[i]).y + line.nBelowTotal;
+            EXPECT_GE(r.y, y);
+            EXPECT_LE(r.y, y + std::abs(lfHeight) * 4 / 5);
+            // Only a line that would not fit is made smaller, and then no smaller than it must be.
+            const int nFullWidth = static_cast<int>(r.strText.size()) * std::abs(lfHeight) / 2;
+            if (nFullWidth <= line.right - line.left)
+                EXPECT_EQ(r.font.lfHeight, lfHeight);
+            else
+                EXPECT_GT(nWidth, (line.right - line.left) * 9 / 10);
+        }
+    }
+}
+
 // The whole drawing of the 45-byte example day on a Letter page at 1200 pixels per inch, compared with the
 // drawing kept in tests/data. After a change that is meant to move things, run the test once with
 // GRAVIDEL_UPDATE_GOLDEN=1 to write the new drawing, and look at the difference before committing it.
