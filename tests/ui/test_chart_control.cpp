@@ -280,6 +280,48 @@ TEST(ChartControl, TheTargetsTickIsKeptBeforeTheOthers)
         EXPECT_EQ(TicksShown(c.boxes, 2, c.kept), c.shown) << c.name;
 }
 
+TEST(ChartControl, ACrowdedAxisStillNamesTheTarget)
+{
+    // The caloric pop-up's graph, its largest bar 133%: an axis to 150% with no room for every tick text.
+    // The text under the line at 100% is found where a bar of known percentage puts 100%.
+    CChartData data = BarsOf({60, 187, 80, 922, 469, 20}, {47, 246, 65, 800, 800, 15});
+    data.axisCaption.clear(); // the tick texts are the lowest line
+    for (const QSize size : {QSize(200, 190), QSize(170, 160)}) {
+        SCOPED_TRACE(size.width());
+        const QImage image = Draw(data, size);
+        // Calcium is 469/800 = 58.625% long.
+        const auto calcium = ColumnsOf(image, ChartPointColor(4));
+        const double perCent = (calcium.second - calcium.first + 1) / 58.625;
+        const int target = static_cast<int>(std::lround(calcium.first + 100 * perCent));
+        int barsBottom = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(calcium.first + 1, y) == ChartPointColor(5))
+                barsBottom = y;
+        // Columns of dark text below the bars, gathered into words.
+        std::vector<std::pair<int, int>> words;
+        for (int x = 0; x < image.width(); ++x) {
+            bool bDark = false;
+            for (int y = barsBottom + 2; y < image.height() && !bDark; ++y)
+                bDark = image.pixelColor(x, y).alpha() > 0 && image.pixelColor(x, y).value() < 0x90;
+            if (!bDark)
+                continue;
+            if (!words.empty() && x - words.back().second <= 3)
+                words.back().second = x;
+            else
+                words.push_back({x, x});
+        }
+        ASSERT_GE(words.size(), 2u);
+        const bool bNamed = std::any_of(words.begin(), words.end(), [&](const std::pair<int, int>& w) {
+            // A word, not the end of a line through the rows.
+            return w.second - w.first >= 6 && std::abs((w.first + w.second) / 2 - target) <= 3;
+        });
+        std::string seen;
+        for (const auto& w : words)
+            seen += std::to_string(w.first) + ".." + std::to_string(w.second) + " ";
+        EXPECT_TRUE(bNamed) << "100% at x " << target << ", texts at " << seen;
+    }
+}
+
 TEST(ChartControl, TheLineAtTheTargetGoesRoundTheAmounts)
 {
     // Every amount's text ends near 100% of its recommended amount, so the dashed line there would cross
