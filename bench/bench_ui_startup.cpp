@@ -1,18 +1,15 @@
 // Start-up to the first painted main window, for the program and for a bare Qt main window started the same
-// way (bench/startup_yardstick.cpp). Each iteration starts a fresh process (this executable with a child
-// argument) on the offscreen platform; the child reports the time from its spawn to the first paint of its
-// main window and ends at once, and the parent takes the child's peak memory from the kernel. Two yardsticks:
-// the bare maximized main window, and the same with a menu bar and a status bar, which pays what any window
-// with text pays for fonts; the program's ratio to the second is the figure to watch.
-#include "app/MainFrame.h"
-#include "app/VytApp.h"
-#include "bench/BenchUiMain.h"
-#include "core/CommandLine.h"
+// way (bench/startup_yardstick.cpp). Each iteration starts a fresh process (bench/startup_program.cpp, the
+// program's own entry point, or the yardstick) on the offscreen platform; the child reports the time from its
+// spawn to the first paint of its main window and ends at once, and the parent takes the child's peak memory
+// from the kernel. Two yardsticks: the bare maximized main window, and the same with a menu bar and a status
+// bar, which pays what any window with text pays for fonts; the program's ratio to the second is the figure
+// to watch.
+#include "bench/FirstPaint.h"
 
-#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,30 +31,10 @@ extern char** environ;
 
 namespace {
 
-const char* const CHILD_FLAG = "--startup-child=";
-
-// The child: starts the program, waits for the first paint, prints the elapsed time since spawnNs and ends
-// without tearing down.
-int RunChild(const std::string& mode, long long spawnNs, int argc, char** argv)
-{
-    SilenceOffscreenSizeHintWarnings();
-    QApplication app(argc, argv);
-    CVytApp vyt;
-    CCommandLine commandLine;
-    if (mode == "noday")
-        commandLine.action = StartAction::WaitForOpen;
-    if (!vyt.InitInstance(commandLine))
-        return 2;
-    // Installed after the program's own filters, so it sees the paint first and its timer runs first.
-    CFirstPaint watch(vyt.MainFrame());
-    app.exec();
-    std::printf("%lld\n", watch.PaintedNs() - spawnNs);
-    std::fflush(stdout);
-    _exit(0);
-}
-
-// The yardsticks are bare Qt windows in an executable of their own beside this one, which loads Qt Widgets
-// only: started from this executable they would pay for loading all of the program's libraries too.
+// The children are executables of their own beside this one. The program's, startup_program, is the
+// program's entry point linked with the program's libraries only; the yardsticks, startup_yardstick, are bare
+// Qt windows linked with Qt Widgets only. Started from this executable, either would also pay for loading
+// the benchmark library and this executable's code.
 bool IsYardstick(const std::string& mode)
 {
     return mode == "bare" || mode == "menubar";
@@ -79,8 +56,7 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
     char selfPath[4096] = {};
     const ssize_t len = readlink("/proc/self/exe", selfPath, sizeof selfPath - 1);
     std::string exe = len > 0 ? std::string(selfPath, static_cast<std::size_t>(len)) : "/proc/self/exe";
-    if (IsYardstick(mode))
-        exe = exe.substr(0, exe.rfind('/') + 1) + "startup_yardstick";
+    exe = exe.substr(0, exe.rfind('/') + 1) + (IsYardstick(mode) ? "startup_yardstick" : "startup_program");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -98,17 +74,19 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
     for (const char* name : {"PATH", "DISPLAY", "XAUTHORITY"})
         if (const char* value = std::getenv(name))
             env.push_back(std::string(name) + "=" + value);
+    const std::string spawnNs = std::to_string(NowNs());
+    env.push_back("GRAVIDEL_STARTUP_SPAWN_NS=" + spawnNs);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // The program is started as a user starts it: "vyt" for a new day, "vyt -e" to wait for a day.
     std::string name = exe;
-    std::string spawnNs = std::to_string(NowNs());
-    std::string flag = CHILD_FLAG + mode + ":" + spawnNs;
-    std::string yardMode = mode;
-    char* programArgs[] = {name.data(), flag.data(), nullptr};
-    char* yardArgs[] = {name.data(), yardMode.data(), spawnNs.data(), nullptr};
+    std::string arg = IsYardstick(mode) ? mode : mode == "noday" ? "-e" : "";
+    std::string yardSpawnNs = spawnNs;
+    char* yardArgs[] = {name.data(), arg.data(), yardSpawnNs.data(), nullptr};
+    char* programArgs[] = {name.data(), arg.empty() ? nullptr : arg.data(), nullptr};
     char** args = IsYardstick(mode) ? yardArgs : programArgs;
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, envp.data());
@@ -254,14 +232,6 @@ BENCHMARK(BM_StartupRatioBareWithText)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strncmp(argv[1], CHILD_FLAG, std::strlen(CHILD_FLAG)) == 0) {
-        const std::string request = argv[1] + std::strlen(CHILD_FLAG);
-        const std::size_t colon = request.find(':');
-        if (colon == std::string::npos)
-            return 2;
-        int childArgc = 1;
-        return RunChild(request.substr(0, colon), std::atoll(request.c_str() + colon + 1), childArgc, argv);
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
