@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include <cstdio>
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
         window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
         window.statusBar()->showMessage(QStringLiteral("For Help, press F1"));
     }
+    // As the program does: with no window manager, nothing maximizes the window, and a window left at its
+    // default size would pay for a backing store a fraction of the screen's.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     CFirstPaint watch(&window);
     app.exec();
