@@ -110,7 +110,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+CMainFrame::CMainFrame(QWidget* parent, bool bDayFollows) : QMainWindow(parent), m_bDayFollows(bDayFollows)
 {
     InitShellResources();
     InitDesktopResources();

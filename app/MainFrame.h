@@ -25,8 +25,10 @@ class CMainFrame : public QMainWindow, public ICommandTarget
     Q_OBJECT
 
 public:
-    // Builds the window with its menus, toolbar and status bar; it is shown by ShowMaximizedOnScreen.
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Builds the window with its menus, toolbar and status bar; it is shown by ShowMaximizedOnScreen. With
+    // bDayFollows (a new day is made at once) the menu bar is filled with the day's menus from the start,
+    // instead of the menus without a day first, until SetDayFollows(false).
+    explicit CMainFrame(QWidget* parent = nullptr, bool bDayFollows = false);
     ~CMainFrame() override;
 
     // Shows the window maximized, giving it the screen's available area itself where no window manager does.
@@ -41,6 +43,9 @@ public:
     QList<QMenu*> CurrentMenus() const;
     // True while menu 3 (a day open) is shown.
     bool IsDayMenu() const { return m_bDayMenu; }
+    // Ends (or starts) counting a day that is about to be opened as open for the menus; the next
+    // UpdateCommands shows the menus for the days really open.
+    void SetDayFollows(bool bDayFollows) { m_bDayFollows = bDayFollows; }
 
     CDocManager& DocManager() { return *m_pDocManager; }
     QMdiArea* MdiArea() const { return m_pArea; }
@@ -124,6 +129,7 @@ private:
     QAction* m_pWindowListSeparator = nullptr;
     bool m_bDayMenu = false;
     bool m_bMenuBuilt = false;
+    bool m_bDayFollows = false;
     bool m_bSettingTitle = false;
     QString m_strTitle;
     bool m_bProgramIcon = false; // SetProgramIcon has run

@@ -253,7 +253,7 @@ void CMainFrame::CreateStatusBar()
 
 void CMainFrame::UpdateMenuBar()
 {
-    const bool bDay = !m_pDocManager->Documents().empty();
+    const bool bDay = m_bDayFollows || !m_pDocManager->Documents().empty();
     if (m_bMenuBuilt && bDay == m_bDayMenu)
         return;
     m_bMenuBuilt = true;

@@ -81,8 +81,9 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
 {
     ApplyDialogColours();
 
-    // The frame reads the recent-file list as it is made.
-    m_pMainFrame = std::make_unique<CMainFrame>();
+    // The frame reads the recent-file list as it is made. A new day follows at once, so the menu bar gets
+    // the day's menus straight away rather than being filled twice.
+    m_pMainFrame = std::make_unique<CMainFrame>(nullptr, commandLine.action == StartAction::NewDay);
     m_pMainFrame->ShowMaximizedOnScreen();
 
     // The splash window goes over the main window once that has been drawn, as a shown and updated window
@@ -115,6 +116,7 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
             QFile::decodeName(QByteArray::fromStdString(commandLine.path)));
         break;
     }
+    m_pMainFrame->SetDayFollows(false); // the menus now follow the days really open
     m_pMainFrame->UpdateCommands();
     return true;
 }

@@ -14,16 +14,33 @@ CBitmapButton::CBitmapButton(QWidget* parent) : QAbstractButton(parent)
 void CBitmapButton::SetPixmap(const QPixmap& pixmap)
 {
     m_pixmap = pixmap;
+    m_nPendingBitmap = 0;
     updateGeometry();
     update();
 }
 
+QPixmap CBitmapButton::GetPixmap() const
+{
+    return Pixmap();
+}
+
+const QPixmap& CBitmapButton::Pixmap() const
+{
+    if (m_nPendingBitmap != 0) {
+        m_pixmap = FatWarningBitmap(m_nPendingBitmap);
+        m_nPendingBitmap = 0;
+    }
+    return m_pixmap;
+}
+
 bool CBitmapButton::LoadBitmap(int id)
 {
-    const QPixmap pixmap = FatWarningBitmap(id);
-    if (pixmap.isNull())
+    if (!IsFatWarningBitmap(id))
         return false;
-    SetPixmap(pixmap);
+    m_pixmap = QPixmap();
+    m_nPendingBitmap = id;
+    updateGeometry();
+    update();
     return true;
 }
 
@@ -34,6 +51,8 @@ void CBitmapButton::SizeToContent()
 
 QSize CBitmapButton::sizeHint() const
 {
+    if (m_nPendingBitmap != 0)
+        return FatWarningBitmapSize();
     if (m_pixmap.isNull())
         return QSize(0, 0);
     return (QSizeF(m_pixmap.size()) / m_pixmap.devicePixelRatio()).toSize();
@@ -45,7 +64,7 @@ void CBitmapButton::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), threed::FACE_COLOR);
     // A pressed button shows its picture one pixel down and to the right, as if pushed in.
     const QPoint offset = isDown() ? QPoint(1, 1) : QPoint(0, 0);
-    painter.drawPixmap(offset, m_pixmap);
+    painter.drawPixmap(offset, Pixmap());
     if (hasFocus()) {
         QPen pen(Qt::black);
         pen.setStyle(Qt::DotLine);

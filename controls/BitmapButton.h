@@ -14,9 +14,10 @@ public:
 
     // Shows pixmap in every state of the button.
     void SetPixmap(const QPixmap& pixmap);
-    QPixmap GetPixmap() const { return m_pixmap; }
+    QPixmap GetPixmap() const;
 
-    // Shows the fat-warning bitmap with that id; false (and no change) for an unknown id.
+    // Shows the fat-warning bitmap with that id; false (and no change) for an unknown id. The bitmap is
+    // drawn when it is first painted or asked for: a button that starts hidden costs nothing until then.
     bool LoadBitmap(int id);
 
     // Resizes the button to its picture's size in device-independent pixels.
@@ -28,5 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_pixmap;
+    const QPixmap& Pixmap() const;
+
+    mutable QPixmap m_pixmap;
+    mutable int m_nPendingBitmap = 0; // a fat-warning bitmap id not drawn yet, or 0
 };

@@ -15,16 +15,43 @@ static void InitViewResources()
     (void)bDone;
 }
 
+namespace {
+
+qreal BitmapRatio()
+{
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+// Device pixels along each side of a bitmap drawn for ratio.
+int BitmapSide(qreal ratio)
+{
+    return static_cast<int>(std::ceil(FAT_BITMAP_SIZE * ratio));
+}
+
+} // namespace
+
+bool IsFatWarningBitmap(int id)
+{
+    return id == IDB_FATOK || id == IDB_FATWARNING || id == IDB_FATOK_MONO || id == IDB_FATWARNING_MONO;
+}
+
+QSize FatWarningBitmapSize()
+{
+    const qreal ratio = BitmapRatio();
+    const int side = BitmapSide(ratio);
+    return (QSizeF(side, side) / ratio).toSize();
+}
+
 QPixmap FatWarningBitmap(int id)
 {
-    if (id != IDB_FATOK && id != IDB_FATWARNING && id != IDB_FATOK_MONO && id != IDB_FATWARNING_MONO)
+    if (!IsFatWarningBitmap(id))
         return QPixmap();
     InitViewResources();
     QSvgRenderer renderer(QStringLiteral(":/view/bitmaps/%1.svg").arg(id));
     if (!renderer.isValid())
         return QPixmap();
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const int side = static_cast<int>(std::ceil(FAT_BITMAP_SIZE * ratio));
+    const qreal ratio = BitmapRatio();
+    const int side = BitmapSide(ratio);
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     {

@@ -10,5 +10,11 @@ inline constexpr int IDB_FATOK_MONO = 137;
 inline constexpr int IDB_FATWARNING_MONO = 138;
 inline constexpr int FAT_BITMAP_SIZE = 30;
 
+// Whether id is one of the four bitmap ids above.
+bool IsFatWarningBitmap(int id);
+
 // The bitmap with that id, rendered crisply for the screen's pixel ratio; a null pixmap for any other id.
 QPixmap FatWarningBitmap(int id);
+
+// The size in device-independent pixels of the bitmaps FatWarningBitmap renders now, without rendering one.
+QSize FatWarningBitmapSize();

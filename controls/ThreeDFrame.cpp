@@ -36,10 +36,8 @@ void CThreeDFrame::paintEvent(QPaintEvent*)
     // Etched: a shadow line with a highlight line one pixel below and to the right of it.
     const QRect outer(0, lineY, width() - 1, height() - lineY - 1);
     if (outer.width() > 1 && outer.height() > 1) {
-        painter.setPen(threed::HIGHLIGHT_COLOR);
-        painter.drawRect(outer.translated(1, 1).adjusted(0, 0, -1, -1));
-        painter.setPen(threed::SHADOW_COLOR);
-        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        threed::DrawOutline(painter, outer.translated(1, 1).adjusted(0, 0, -1, -1), threed::HIGHLIGHT_COLOR);
+        threed::DrawOutline(painter, outer.adjusted(0, 0, -1, -1), threed::SHADOW_COLOR);
     }
 
     const QRect caption = CaptionRect();

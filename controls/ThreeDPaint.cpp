@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace threed {
 
 void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style)
@@ -15,6 +17,33 @@ void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style)
         painter.fillRect(QRect(rect.left() + 1, rect.bottom(), rect.width() - 1, 1), bottomRight);
         painter.fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 1), bottomRight);
         rect.adjust(1, 1, -1, -1);
+    }
+}
+
+void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color)
+{
+    if (rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0))
+        return;
+    // Scaled, the painter centres its pen on the edge and no longer lands on whole pixel rows; it strokes.
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx()) ||
+        device.dy() != std::floor(device.dy())) {
+        painter.save();
+        painter.setPen(color);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect);
+        painter.restore();
+        return;
+    }
+    const int left = rect.left();
+    const int top = rect.top();
+    painter.fillRect(QRect(left, top, rect.width() + 1, 1), color);
+    if (rect.height() > 0)
+        painter.fillRect(QRect(left, top + rect.height(), rect.width() + 1, 1), color);
+    if (rect.height() > 1) {
+        painter.fillRect(QRect(left, top + 1, 1, rect.height() - 1), color);
+        if (rect.width() > 0)
+            painter.fillRect(QRect(left + rect.width(), top + 1, 1, rect.height() - 1), color);
     }
 }
 

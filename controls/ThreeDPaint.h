@@ -31,6 +31,11 @@ inline const QColor SHADOW_COLOR(0x80, 0x80, 0x80);
 // Draws a bevel of width pixels just inside rect and shrinks rect to the area inside it.
 void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style);
 
+// Draws the pixels that QPainter::drawRect(rect) draws with an opaque one-pixel pen of colour (a rectangle
+// one pixel wider and higher than rect), as four filled rows and columns, which the raster engine fills far
+// faster than it strokes an outline.
+void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color);
+
 // Draws text with the given Qt alignment flags in colour, with the highlight and shadow that style asks for.
 void DrawText3D(QPainter& painter, const QRect& rect, int flags, const QString& text, const QColor& color,
                 Font3D style);

@@ -82,8 +82,7 @@ void CThreeDPanel::paintEvent(QPaintEvent*)
     QRect inner = rect();
     painter.fillRect(inner, m_backColor);
     if (m_bOutline && inner.width() > 0 && inner.height() > 0) {
-        painter.setPen(Qt::black);
-        painter.drawRect(inner.adjusted(0, 0, -1, -1));
+        threed::DrawOutline(painter, inner.adjusted(0, 0, -1, -1), Qt::black);
         inner.adjust(1, 1, -1, -1);
     }
     threed::DrawBevel(painter, inner, m_nBevelWidth, m_bevelOuter);

@@ -5,6 +5,7 @@
 #include "controls/FatWarningBitmap.h"
 #include "controls/TextWrapper.h"
 #include "controls/ThreeDFrame.h"
+#include "controls/ThreeDPaint.h"
 #include "controls/ThreeDPanel.h"
 #include "core/Food.h"
 #include "view/ScreenQueries.h"
@@ -212,6 +213,38 @@ TEST(ThreeDPanelTest, BevelAndOutline)
     EXPECT_EQ(Pixel(image, 10, 1), face);
 }
 
+// The frame's etched lines and the panel's outline are filled rows and columns; they must land on exactly the
+// pixels the painter's own one-pixel outline covers, also under a translated painter (as a child widget is
+// painted) and on a device with twice as many pixels per point.
+TEST(ThreeDPaintTest, OutlineCoversTheSamePixelsAsDrawRect)
+{
+    const QRect rects[] = {{3, 4, 40, 25}, {0, 0, 63, 47}, {5, 5, 1, 1}, {5, 5, 1, 9},  {5, 5, 9, 1},
+                           {7, 2, 0, 10},  {7, 2, 10, 0},  {7, 2, 0, 0}, {60, 40, 3, 7}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const QPoint origin : {QPoint(0, 0), QPoint(-3, 2)}) {
+            for (const QRect& rect : rects) {
+                QImage expected(QSize(64, 48) * ratio, QImage::Format_RGB32);
+                expected.setDevicePixelRatio(ratio);
+                expected.fill(QColor(0xC0, 0xC0, 0xC0));
+                QImage actual = expected;
+                {
+                    QPainter painter(&expected);
+                    painter.translate(origin);
+                    painter.setPen(QColor(0x80, 0x80, 0x80));
+                    painter.drawRect(rect);
+                }
+                {
+                    QPainter painter(&actual);
+                    painter.translate(origin);
+                    threed::DrawOutline(painter, rect, QColor(0x80, 0x80, 0x80));
+                }
+                EXPECT_EQ(actual, expected) << "rect " << rect.x() << "," << rect.y() << " " << rect.width()
+                                            << "x" << rect.height() << " ratio " << ratio;
+            }
+        }
+    }
+}
+
 TEST(ThreeDPanelTest, LaterSiblingsLieOverEarlierOnes)
 {
     QWidget parent;
@@ -335,6 +368,42 @@ TEST(BitmapButtonTest, SizedToItsBitmapAndClickable)
     const QImage bitmap = FatWarningBitmap(IDB_FATWARNING).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(Pixel(drawn, 19, 10), Pixel(bitmap, 19, 10));
     EXPECT_EQ(Pixel(drawn, 14, 14), QColor(0, 0, 0));
+}
+
+// A loaded bitmap is drawn only when the button first paints or is asked for it; until then the button is
+// already sized as the bitmap. Whichever of LoadBitmap and SetPixmap came last is the picture.
+TEST(BitmapButtonTest, ALoadedBitmapLooksAsTheBitmapGivenDirectly)
+{
+    QWidget window;
+    window.resize(200, 60);
+    window.show();
+    int x = 0;
+    for (const int id : {IDB_FATOK, IDB_FATWARNING, IDB_FATOK_MONO, IDB_FATWARNING_MONO}) {
+        const QPixmap bitmap = FatWarningBitmap(id);
+        auto* loaded = new CBitmapButton(&window);
+        loaded->hide();
+        ASSERT_TRUE(loaded->LoadBitmap(id));
+        loaded->SizeToContent();
+        auto* given = new CBitmapButton(&window);
+        given->SetPixmap(bitmap);
+        given->SizeToContent();
+        EXPECT_EQ(loaded->size(), given->size()) << id;
+        loaded->move(x, 0);
+        given->move(x, 30);
+        x += 40;
+        loaded->show();
+        EXPECT_EQ(Grab(*loaded), Grab(*given)) << id;
+        EXPECT_EQ(loaded->GetPixmap().toImage(), bitmap.toImage()) << id;
+    }
+
+    CBitmapButton button;
+    button.LoadBitmap(IDB_FATOK);
+    button.SetPixmap(FatWarningBitmap(IDB_FATWARNING));
+    EXPECT_EQ(button.GetPixmap().toImage(), FatWarningBitmap(IDB_FATWARNING).toImage());
+    button.LoadBitmap(IDB_FATOK_MONO);
+    EXPECT_EQ(button.GetPixmap().toImage(), FatWarningBitmap(IDB_FATOK_MONO).toImage());
+    EXPECT_FALSE(button.LoadBitmap(136));
+    EXPECT_EQ(button.GetPixmap().toImage(), FatWarningBitmap(IDB_FATOK_MONO).toImage());
 }
 
 TEST(BitmapButtonTest, FocusRectangleWhenFocused)

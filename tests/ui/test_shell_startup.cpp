@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/VytApp.h"
 #include "controls/MessageBox.h"
+#include "core/CommandIds.h"
 #include "core/CommandLine.h"
 #include "core/ProfileFile.h"
 #include "core/VytDoc.h"
@@ -12,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -159,6 +161,46 @@ TEST_F(ShellStartup, APathOpensThatDayWithoutSplash)
     EXPECT_TRUE(again.MainFrame()->DocManager().Documents().empty());
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains("Cannot find this file."));
+}
+
+// The menu bar at the end of start-up shows the menus of the days really open, whether a day was expected
+// (a new day, filled with the day's menus from the start), asked for (a path that fails) or not wanted; and a
+// frame that was told a day follows goes back to the menus without a day once that is over.
+TEST_F(ShellStartup, TheMenusFollowTheDaysOpenAfterStart)
+{
+    const auto titles = [](CMainFrame* frame) {
+        QStringList list;
+        for (QMenu* menu : frame->CurrentMenus())
+            list << menu->title();
+        return list;
+    };
+    const QStringList dayMenus = {"&File", "&View", "&Tools", "&Options", "&Window", "&Help"};
+    const QStringList noDayMenus = {"&File", "&View", "&Tools", "&Help"};
+    const struct
+    {
+        std::vector<std::string> args;
+        QStringList menus;
+    } cases[] = {{{"-e"}, noDayMenus},
+                 {{QFile::encodeName(m_dir.filePath(QStringLiteral("none.qdy"))).toStdString()}, noDayMenus},
+                 {{}, dayMenus}};
+    for (const auto& c : cases) {
+        CMainFrame* frame = Start(c.args).MainFrame();
+        EXPECT_EQ(titles(frame), c.menus) << c.args.size();
+        EXPECT_EQ(frame->IsDayMenu(), c.menus == dayMenus);
+        EXPECT_EQ(frame->Action(ID_FILE_SAVE)->isEnabled(), c.menus == dayMenus);
+        EXPECT_TRUE(frame->Action(ID_FILE_NEW)->isEnabled());
+    }
+    // The new day's frame, once its day is closed.
+    CMainFrame* frame = m_app->MainFrame();
+    frame->DocManager().CloseAllDocuments();
+    EXPECT_EQ(titles(frame), noDayMenus);
+
+    CMainFrame expecting(nullptr, true);
+    EXPECT_EQ(titles(&expecting), dayMenus);
+    EXPECT_FALSE(expecting.Action(ID_FILE_SAVE)->isEnabled()) << "no day is open yet";
+    expecting.SetDayFollows(false);
+    expecting.UpdateCommands();
+    EXPECT_EQ(titles(&expecting), noDayMenus);
 }
 
 TEST_F(ShellStartup, TheApplicationKeepsWholeNumbersInTheSettingsFile)
