@@ -33,12 +33,11 @@ CDayTotals CDayTotals::Of(const CDayMeals& meals)
 {
     const CUserFoodBatch batch;
     CDayTotals totals;
+    // Wrap-around sums of whole numbers come out the same in any grouping, so the day's total, entry by entry
+    // in meal and list order, is the sum of the meals' totals.
     for (int m = 0; m < MEAL_COUNT; ++m) {
-        const CMeal& meal = meals[static_cast<std::size_t>(m)];
-        for (int i = 0; i < meal.GetSize(); ++i) {
-            const CFood* food = meal.GetAt(i);
-            totals.Add(m, CFood::GetNutrients(food->m_nFood, food->m_fServings));
-        }
+        totals.m_mealTotal[m] = meals[static_cast<std::size_t>(m)].GetTotal();
+        totals.m_dayTotal += totals.m_mealTotal[m];
     }
     return totals;
 }

@@ -1,5 +1,6 @@
 #include "core/Food.h"
 
+#include "core/FoodAmounts.h"
 #include "core/StringTable.h"
 #include "core/UserFoodFile.h"
 #include "data/FoodData.h"
@@ -62,7 +63,7 @@ CNutrients CFood::GetServingNutrients(std::uint16_t nFood)
 
 CNutrients CFood::GetNutrients(std::uint16_t nFood, float fServings)
 {
-    CNutrients amounts = GetServingNutrients(nFood);
-    amounts *= fServings;
+    CNutrients amounts;
+    amounts.m_lAmount = GetEntryAmounts(nFood, fServings);
     return amounts;
 }

@@ -1,6 +1,9 @@
 #include "core/Nutrients.h"
 
+#include "core/ExactScale.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -24,9 +27,10 @@ constexpr std::int32_t INT32_MAX_VALUE = std::numeric_limits<std::int32_t>::max(
 constexpr std::int32_t INT32_MIN_VALUE = std::numeric_limits<std::int32_t>::min();
 
 // A servings factor taken apart once, so the eight amounts of an entry are each scaled by one multiplication
-// and one shift. A finite float is m x 2^e with a 24-bit whole m, so m x amount (below 2^55) is an exact
-// 64-bit integer and the power of two is a shift; a double product would round once the amount passes 2^29
-// and could truncate to the whole number above.
+// and one shift: the way for an amount of 2^29 or more, and for a factor that is infinite or not a number. A
+// finite float is m x 2^e with a 24-bit whole m, so m x amount (below 2^55) is an exact 64-bit integer and
+// the power of two is a shift; a double product would round once the amount passes 2^29 and could truncate to
+// the whole number above.
 struct CScaleFactor
 {
     enum class Kind
@@ -93,10 +97,20 @@ std::int32_t ScaleTruncated(const CScaleFactor& factor, std::int32_t amount)
 
 } // namespace
 
+void ScaleAmountsByParts(const std::int32_t* in, float factor, std::int32_t* out)
+{
+    const CScaleFactor f = Decompose(factor);
+    for (int i = 0; i < NUTRIENT_COUNT; ++i)
+        out[i] = ScaleTruncated(f, in[i]);
+}
+
 CNutrients& CNutrients::operator+=(const CNutrients& other)
 {
+    // Summed aside first, so that the compiler need not fear other being this record: two vector additions.
+    std::array<std::int32_t, NUTRIENT_COUNT> sum;
     for (int i = 0; i < NUTRIENT_COUNT; ++i)
-        m_lAmount[i] = WrapAdd(m_lAmount[i], other.m_lAmount[i]);
+        sum[i] = WrapAdd(m_lAmount[i], other.m_lAmount[i]);
+    m_lAmount = sum;
     return *this;
 }
 
@@ -120,12 +134,7 @@ CNutrients CNutrients::operator/(std::uint16_t count) const
 
 CNutrients& CNutrients::operator*=(float factor)
 {
-    // One serving, the usual entry, leaves every amount as it is (the exact product of 1 and an amount).
-    if (factor == 1.0f)
-        return *this;
-    const CScaleFactor f = Decompose(factor);
-    for (int i = 0; i < NUTRIENT_COUNT; ++i)
-        m_lAmount[i] = ScaleTruncated(f, m_lAmount[i]);
+    m_lAmount = ScaleAmounts(m_lAmount.data(), factor);
     return *this;
 }
 

@@ -1,3 +1,5 @@
+#include "core/DayTotals.h"
+#include "core/Food.h"
 #include "core/Nutrients.h"
 #include "core/ProfileFile.h"
 #include "support/TempDir.h"
@@ -5,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -125,6 +131,11 @@ TEST(Nutrients, ScalingByServingsTruncatesTheExactProduct)
          {1491329985, 0, 0, 0, 0, 0, 0, 0},
          0x1.03a77ep+0f,
          {1512617941, 0, 0, 0, 0, 0, 0, 0}},
+        // Just above 2^29 the product can need 54 bits: rounded to a double it would reach 1090518977.
+        {"amount above 2^29, product one bit wider than a double",
+         {545259521, 0, 0, 0, 0, 0, 0, -545259521},
+         0x1.fffffep+0f,
+         {1090518976, 0, 0, 0, 0, 0, 0, -1090518976}},
         {"negative product wider than a double",
          {0, -1091070399, 0, 0, 0, 0, 0, 0},
          0x1.26f382p+0f,
@@ -143,6 +154,39 @@ TEST(Nutrients, ScalingByServingsTruncatesTheExactProduct)
         EXPECT_EQ(n.m_lAmount, c.expected) << c.name;
     }
 }
+
+// Servings factors at every edge of the float format and of the 32-bit results.
+const float AWKWARD_FACTORS[] = {0.0f,
+                                 -0.0f,
+                                 0.1f,
+                                 0.3f,
+                                 0.5f,
+                                 0.99999994f,
+                                 1.0f,
+                                 1.0000001f,
+                                 1.5f,
+                                 2.0f,
+                                 3.3f,
+                                 99.99999f,
+                                 100.0f,
+                                 -0.3f,
+                                 -1.0f,
+                                 -2.5f,
+                                 0x1.03a77ep+0f,
+                                 0x1.26f382p+0f,
+                                 0x1p-24f,
+                                 0x1p-25f,
+                                 0x1p+31f,
+                                 0x1p+32f,
+                                 1e30f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(),
+                                 0x1.fffffcp-127f,
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 -std::numeric_limits<float>::quiet_NaN()};
 
 // The exact product of a float and a 32-bit amount has at most 56 significant bits, so an extended format
 // with a 64-bit mantissa holds it exactly: the reference scales one amount at a time, independently of how
@@ -165,44 +209,15 @@ TEST(Nutrients, ScalingARecordMatchesScalingEachAmountAlone)
         GTEST_SKIP() << "no extended format here to hold the exact products";
     constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
-    const float factors[] = {0.0f,
-                             -0.0f,
-                             0.1f,
-                             0.3f,
-                             0.5f,
-                             0.99999994f,
-                             1.0f,
-                             1.0000001f,
-                             1.5f,
-                             2.0f,
-                             3.3f,
-                             99.99999f,
-                             100.0f,
-                             -0.3f,
-                             -1.0f,
-                             -2.5f,
-                             0x1.03a77ep+0f,
-                             0x1.26f382p+0f,
-                             0x1p-24f,
-                             0x1p-25f,
-                             0x1p+31f,
-                             0x1p+32f,
-                             1e30f,
-                             std::numeric_limits<float>::max(),
-                             std::numeric_limits<float>::min(),
-                             std::numeric_limits<float>::denorm_min(),
-                             0x1.fffffcp-127f,
-                             std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(),
-                             std::numeric_limits<float>::quiet_NaN(),
-                             -std::numeric_limits<float>::quiet_NaN()};
     const Amounts records[] = {
         {28, 135, 3, 18, 6, 2, 49, 1},
         {0, 1, -1, 7, -7, 10, 100, 1000},
         {MAX, MIN, MIN + 1, MAX - 1, 33554433, -33554433, 1491329985, -1091070399},
         {(1 << 29) + 1, -(1 << 29) - 1, 1 << 30, 65535, -65536, 16777217, 3, -3},
+        // Either side of 2^29, where a double stops holding every product exactly.
+        {(1 << 29) - 1, -(1 << 29), -(1 << 29) + 1, 1 << 29, 536870911, -536870913, -32768, 32767},
     };
-    for (const float factor : factors) {
+    for (const float factor : AWKWARD_FACTORS) {
         for (const Amounts& amounts : records) {
             CNutrients record = Make(amounts);
             record *= factor;
@@ -221,6 +236,67 @@ TEST(Nutrients, ScalingARecordMatchesScalingEachAmountAlone)
             }
         }
     }
+}
+
+// Factors of every exponent and mantissa: the awkward ones and float bit patterns drawn at random.
+std::vector<float> ManyFactors()
+{
+    std::vector<float> factors(std::begin(AWKWARD_FACTORS), std::end(AWKWARD_FACTORS));
+    std::mt19937 random(16);
+    for (int i = 0; i < 300; ++i)
+        factors.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+    // Servings as they are typed: small, with few decimals.
+    for (int i = 1; i <= 100; ++i)
+        factors.push_back(static_cast<float>(i) * 0.07f);
+    return factors;
+}
+
+// Every built-in food, scaled as a day's totals scale its entries, gives the exact product of each amount of
+// its serving; and a day of such entries totals each meal and the day as the sums of those products.
+TEST(Nutrients, EveryFoodScaledByAnyFactorIsTheExactProductOfEachAmount)
+{
+    if (std::numeric_limits<long double>::digits < 56)
+        GTEST_SKIP() << "no extended format here to hold the exact products";
+    const std::vector<float> factors = ManyFactors();
+    int nWrong = 0;
+    CDayMeals day;
+    std::array<Amounts, MEAL_COUNT> mealSums{};
+    Amounts daySum{};
+    std::size_t nEntry = 0;
+    for (std::uint16_t nFood = 0; nFood < BUILTIN_FOOD_COUNT; ++nFood) {
+        const CNutrients serving = CFood::GetServingNutrients(nFood);
+        for (const float factor : factors) {
+            const CNutrients scaled = CFood::GetNutrients(nFood, factor);
+            for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i) {
+                const std::int32_t expected = ExactTruncatedProduct(factor, serving.m_lAmount[i]);
+                if (scaled.m_lAmount[i] != expected && ++nWrong <= 5)
+                    ADD_FAILURE() << "food " << nFood << ", factor " << std::hexfloat << factor
+                                  << std::defaultfloat << ", amount " << i << ": " << scaled.m_lAmount[i]
+                                  << " instead of " << expected;
+            }
+        }
+        // Every food into the day, under a few factors and in every meal in turn.
+        for (std::size_t k = 0; k < 4; ++k, ++nEntry) {
+            const float factor = factors[(nFood * 7 + k * 13) % factors.size()];
+            const std::size_t m = nEntry % MEAL_COUNT;
+            day[m].Add(std::make_unique<CFood>(nFood, factor));
+            for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i) {
+                const auto product =
+                    static_cast<std::uint32_t>(ExactTruncatedProduct(factor, serving.m_lAmount[i]));
+                mealSums[m][i] =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(mealSums[m][i]) + product);
+                daySum[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(daySum[i]) + product);
+            }
+        }
+    }
+    EXPECT_EQ(nWrong, 0);
+    const CDayTotals totals = CDayTotals::Of(day);
+    for (std::size_t m = 0; m < MEAL_COUNT; ++m) {
+        EXPECT_EQ(totals.m_mealTotal[m].m_lAmount, mealSums[m]) << "meal " << m;
+        EXPECT_EQ(day[m].GetTotal().m_lAmount, mealSums[m]) << "meal " << m;
+    }
+    EXPECT_EQ(totals.m_dayTotal.m_lAmount, daySum);
+    EXPECT_EQ(GetDayTotal(day).m_lAmount, daySum);
 }
 
 TEST(Nutrients, FatWarningThresholdIsKept)
