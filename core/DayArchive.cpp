@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -29,7 +31,15 @@ constexpr std::uint16_t MAX_CLASS_NAME = 64;
 constexpr char FOOD_CLASS_NAME[] = "CFood";
 constexpr std::uint16_t FOOD_CLASS_NAME_LENGTH = sizeof(FOOD_CLASS_NAME) - 1;
 constexpr std::uint16_t FOOD_SCHEMA = 0;
-constexpr std::size_t FILE_BUFFER_SIZE = 512;
+// A day file is read through one buffer of its own size, so that a day of any size the format can index
+// takes one read; the buffer is never smaller than the first figure nor larger than the second (a bigger file
+// is read a buffer at a time, as far as the day in it reaches).
+constexpr std::size_t MIN_FILE_BUFFER = 512;
+constexpr std::size_t MAX_FILE_BUFFER = std::size_t{1} << 20;
+// The bytes of an entry that refers to a class read before: tag, food number, servings.
+constexpr std::size_t ENTRY_BYTES = 8;
+// No 16-bit tag is this value.
+constexpr std::uint32_t NO_TAG = 0x10000;
 
 [[noreturn]] void Fail(ArchiveCause cause)
 {
@@ -129,14 +139,19 @@ private:
 class CFileSource : public CByteSource
 {
 public:
-    explicit CFileSource(int fd) : m_fd(fd) {}
+    // nSizeHint: the file's size when it was opened.
+    CFileSource(int fd, std::size_t nSizeHint)
+        : m_fd(fd), m_nSize(std::clamp(nSizeHint, MIN_FILE_BUFFER, MAX_FILE_BUFFER)),
+          m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(m_nSize))
+    {
+    }
 
     std::span<const std::uint8_t> Next() override
     {
         for (;;) {
-            const ssize_t n = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            const ssize_t n = ::read(m_fd, m_buffer.get(), m_nSize);
             if (n >= 0)
-                return {m_buffer.data(), static_cast<std::size_t>(n)};
+                return {m_buffer.get(), static_cast<std::size_t>(n)};
             if (errno != EINTR)
                 FailErrno(errno, FileOperation::Reading);
         }
@@ -144,7 +159,29 @@ public:
 
 private:
     int m_fd;
-    std::array<std::uint8_t, FILE_BUFFER_SIZE> m_buffer{};
+    std::size_t m_nSize;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+};
+
+// Hands out bytes a few at a time, as a file read in short pieces does.
+class CWindowedSource : public CByteSource
+{
+public:
+    CWindowedSource(std::span<const std::uint8_t> bytes, std::size_t nWindow)
+        : m_bytes(bytes), m_nWindow(std::max<std::size_t>(nWindow, 1))
+    {
+    }
+
+    std::span<const std::uint8_t> Next() override
+    {
+        const std::span<const std::uint8_t> window = m_bytes.first(std::min(m_nWindow, m_bytes.size()));
+        m_bytes = m_bytes.subspan(window.size());
+        return window;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_nWindow;
 };
 
 class CLoadArchive
@@ -156,8 +193,11 @@ public:
     {
         CDayMeals meals;
         for (CMeal& meal : meals) {
-            // No room is set aside for the count: it is only a promise until the entries have been read.
+            // The count is only a promise until the entries have been read: room is set aside for no more
+            // entries than the bytes at hand can hold.
             const std::uint16_t count = ReadWord();
+            meal.Reserve(static_cast<int>(
+                std::min<std::size_t>(count, static_cast<std::size_t>(m_end - m_cur) / ENTRY_BYTES)));
             for (std::uint32_t i = 0; i < count; ++i)
                 meal.Add(ReadFood());
         }
@@ -167,6 +207,14 @@ public:
 private:
     std::unique_ptr<CFood> ReadFood()
     {
+        // The usual entry, whole in the window: a reference to the class described last and its data.
+        if (m_end - m_cur >= static_cast<std::ptrdiff_t>(ENTRY_BYTES) && Word(m_cur) == m_nLastClassTag) {
+            const std::uint16_t nFood = Word(m_cur + 2);
+            const std::uint32_t bits = Word(m_cur + 4) | (static_cast<std::uint32_t>(Word(m_cur + 6)) << 16);
+            m_cur += ENTRY_BYTES;
+            ++m_nMapCount;
+            return std::make_unique<CFood>(nFood, std::bit_cast<float>(bits));
+        }
         const std::uint16_t tag = ReadWord();
         if (tag == NEW_CLASS_TAG) {
             if (m_nMapCount > MAX_MAP_COUNT)
@@ -182,6 +230,8 @@ private:
                 Fail(ArchiveCause::BadClass);
             if (schema != FOOD_SCHEMA)
                 Fail(ArchiveCause::BadSchema);
+            // The index is at most MAX_MAP_COUNT, so the tag that refers to it fits in 16 bits.
+            m_nLastClassTag = CLASS_TAG | m_nMapCount;
             m_classIndices.push_back(m_nMapCount++);
         } else if (tag != NULL_TAG && (tag & CLASS_TAG) != 0) {
             const std::uint32_t k = tag & ~CLASS_TAG;
@@ -199,10 +249,15 @@ private:
         return food;
     }
 
+    static std::uint16_t Word(const std::uint8_t* p)
+    {
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+
     std::uint16_t ReadWord()
     {
         if (m_end - m_cur >= 2) {
-            const auto w = static_cast<std::uint16_t>(m_cur[0] | (m_cur[1] << 8));
+            const std::uint16_t w = Word(m_cur);
             m_cur += 2;
             return w;
         }
@@ -250,10 +305,18 @@ private:
     std::uint32_t m_nMapCount = 1;
     // Indices that name a class, ascending.
     std::vector<std::uint32_t> m_classIndices;
+    // The tag that refers to the class described last, NO_TAG before any.
+    std::uint32_t m_nLastClassTag = NO_TAG;
+};
+
+struct COpenedFile
+{
+    CFileHandle file;
+    std::size_t nSize = 0; // as the file was opened
 };
 
 // Opens path for reading and checks that it is a plain file; throws the mapped error.
-CFileHandle OpenForReading(const std::string& path)
+COpenedFile OpenForReading(const std::string& path)
 {
     // Not blocking keeps a named pipe from stalling the open; it has no effect on a plain file.
     CFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -268,12 +331,12 @@ CFileHandle OpenForReading(const std::string& path)
         FailErrno(EISDIR, FileOperation::Reading);
     if (!S_ISREG(st.st_mode))
         FailErrno(EINVAL, FileOperation::Reading);
-    return file;
+    return {std::move(file), static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))};
 }
 
-CDayMeals ReadOpenFile(const CFileHandle& file)
+CDayMeals ReadOpenFile(const COpenedFile& opened)
 {
-    CFileSource source(file.Get());
+    CFileSource source(opened.file.Get(), opened.nSize);
     CLoadArchive archive(source);
     return archive.ReadDay();
 }
@@ -330,15 +393,22 @@ CDayMeals DecodeDay(std::span<const std::uint8_t> bytes)
     return archive.ReadDay();
 }
 
+CDayMeals DecodeDayInWindows(std::span<const std::uint8_t> bytes, std::size_t nWindow)
+{
+    CWindowedSource source(bytes, nWindow);
+    CLoadArchive archive(source);
+    return archive.ReadDay();
+}
+
 CDayMeals ReadDayFile(const std::string& path)
 {
-    const CFileHandle file = OpenForReading(path);
-    return ReadOpenFile(file);
+    const COpenedFile opened = OpenForReading(path);
+    return ReadOpenFile(opened);
 }
 
 std::optional<CDayMeals> ReadDayFileIfPresent(const std::string& path)
 {
-    std::optional<CFileHandle> file;
+    std::optional<COpenedFile> file;
     try {
         file.emplace(OpenForReading(path));
     } catch (const CFileError&) {

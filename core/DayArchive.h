@@ -27,8 +27,12 @@ std::vector<std::uint8_t> EncodeDay(const CDayMeals& meals);
 // The day held by bytes; anything after the sixth meal is ignored. Throws CFileError (format) with its cause.
 CDayMeals DecodeDay(std::span<const std::uint8_t> bytes);
 
-// Reads the day file at path through a small buffer. Throws CFileError: the system error mapped for reading,
-// or a format error.
+// As DecodeDay, but the bytes reach the reader nWindow (at least 1) at a time, as they do from a file read in
+// pieces: the same day or the same format error for any nWindow.
+CDayMeals DecodeDayInWindows(std::span<const std::uint8_t> bytes, std::size_t nWindow);
+
+// Reads the day file at path, through one buffer of the file's size (within bounds). Throws CFileError: the
+// system error mapped for reading, or a format error.
 CDayMeals ReadDayFile(const std::string& path);
 
 // As ReadDayFile, but nullopt when the file cannot be opened (missing, a folder, no permission, ...).

@@ -45,6 +45,12 @@ public:
         if (i >= 0 && i < GetSize())
             m_entries.erase(m_entries.begin() + i);
     }
+    // Sets aside room for nEntries entries in all, so that adding that many moves none.
+    void Reserve(int nEntries)
+    {
+        if (nEntries > 0)
+            m_entries.reserve(static_cast<std::size_t>(nEntries));
+    }
     // Removes and destroys every entry.
     void RemoveAll() { m_entries.clear(); }
 

@@ -87,15 +87,28 @@ template <class Read> CReadResult Try(Read read)
     return result;
 }
 
+// Aborts unless two reads of the same bytes gave the same.
+void RequireSame(const CReadResult& a, const CReadResult& b)
+{
+    if (a.cause != b.cause || a.meals.has_value() != b.meals.has_value())
+        std::abort();
+    if (a.meals && !SameEntries(*a.meals, *b.meals))
+        std::abort();
+}
+
 void CompareWithFileReading(const std::uint8_t* data, std::size_t size, const CReadResult& fromMemory)
 {
     static CScratchFile scratch;
     const std::string& path = scratch.Hold(data, size);
-    const CReadResult fromFile = Try([&] { return ReadDayFile(path); });
-    if (fromFile.cause != fromMemory.cause || fromFile.meals.has_value() != fromMemory.meals.has_value())
-        std::abort();
-    if (fromFile.meals && !SameEntries(*fromFile.meals, *fromMemory.meals))
-        std::abort();
+    RequireSame(Try([&] { return ReadDayFile(path); }), fromMemory);
+}
+
+// The same bytes handed to the reader in short windows, as a file read in pieces hands them: the windows'
+// edges fall inside words, names and entries.
+void CompareWithReadingInWindows(const std::uint8_t* data, std::size_t size, const CReadResult& fromMemory)
+{
+    const std::size_t nWindow = size == 0 ? 1 : 1 + data[size - 1] % 17;
+    RequireSame(Try([&] { return DecodeDayInWindows({data, size}, nWindow); }), fromMemory);
 }
 
 constexpr std::size_t FILE_READER_BUFFER = 512;
@@ -105,6 +118,7 @@ constexpr std::size_t FILE_READER_BUFFER = 512;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CReadResult read = Try([&] { return DecodeDay({data, size}); });
+    CompareWithReadingInWindows(data, size, read);
     if (size > FILE_READER_BUFFER)
         CompareWithFileReading(data, size, read);
     if (!read.meals)

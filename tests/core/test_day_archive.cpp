@@ -7,9 +7,11 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -219,6 +221,57 @@ TEST(DayEncoding, EveryCutOfTheExampleIsAFormatError)
         const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
         const ArchiveCause cause = DecodeCause(cut);
         EXPECT_TRUE(cause == ArchiveCause::EndOfFile || cause == ArchiveCause::BadClass);
+    }
+}
+
+// What reading bytes gives: the entries, or the cause of the format error.
+std::variant<std::vector<std::tuple<int, std::uint16_t, std::uint32_t>>, ArchiveCause>
+Outcome(const std::function<CDayMeals()>& read)
+{
+    try {
+        return Entries(read());
+    } catch (const CFileError& e) {
+        return e.Cause();
+    }
+}
+
+// A file read in pieces hands the reader its bytes a window at a time; words, floats, class names and whole
+// entries then straddle the windows' edges at every offset. Every window size must read what one buffer
+// reads: the same entries or the same cause, for whole days, every cut of one and every byte of one damaged.
+TEST(DayEncoding, ReadingInWindowsOfAnySizeGivesWhatOneBufferGives)
+{
+    // A class described twice, entries referring to the first description after the second, and a meal of
+    // entries after an empty one.
+    std::string hex = "0C 00 " + CLASS_CFOOD + " 01 00 00 00 80 3F";
+    for (int i = 2; i <= 5; ++i)
+        hex += " 01 80 0" + std::to_string(i) + " 00 00 00 00 3F";
+    hex += " " + CLASS_CFOOD + " 06 00 CD CC CC 3D"; // the second description takes index 7
+    for (int i = 7; i <= 9; ++i)
+        hex += " 07 80 0" + std::to_string(i) + " 00 00 00 40 40 01 80 0" + std::to_string(i) +
+               " 01 00 00 80 3F";
+    hex += " 00 00 03 00 07 80 10 00 00 00 80 3F 01 80 11 00 00 00 80 3F 07 80 12 00 01 00 00 00 00 00 00 00 00 00";
+    const Bytes day = Hex(hex);
+    ASSERT_EQ(Entries(DecodeDay(day)).size(), 15u);
+
+    std::vector<Bytes> inputs;
+    for (const EncodingCase& c : ENCODING_CASES)
+        inputs.push_back(Hex(c.hex));
+    inputs.push_back(day);
+    for (std::size_t length = 0; length < day.size(); ++length)
+        inputs.emplace_back(day.begin(), day.begin() + static_cast<std::ptrdiff_t>(length));
+    for (std::size_t at = 0; at < day.size(); ++at) {
+        for (const std::uint8_t value : {0x00, 0x01, 0x07, 0x80, 0xFF}) {
+            Bytes damaged = day;
+            damaged[at] = value;
+            inputs.push_back(damaged);
+        }
+    }
+    for (const Bytes& bytes : inputs) {
+        const auto whole = Outcome([&] { return DecodeDay(bytes); });
+        for (const std::size_t nWindow : {1, 2, 3, 5, 7, 8, 9, 13, 64}) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(bytes) << " in windows of " << nWindow);
+            EXPECT_EQ(Outcome([&] { return DecodeDayInWindows(bytes, nWindow); }), whole);
+        }
     }
 }
 
