@@ -52,7 +52,9 @@ public:
                                .toUtf8());
             }
             // Written a minute ago: a file changed in the instant it is read is read again at its next
-            // lookup, which would put a reading of the file into some searches and not others.
+            // lookup, which would put a reading of the file into some searches and not others. Everything
+            // is written out first, so that closing the file does not write it again.
+            file.flush();
             file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
         }
         theUserFoodFile.Open(path.toStdString());
