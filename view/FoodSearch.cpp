@@ -2,6 +2,9 @@
 
 #include "core/Food.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Two-byte UTF-8 capitals and their small letters: lead byte, trail byte of the capital, then of the small.
@@ -16,36 +19,42 @@ constexpr SLowerPair LATIN_EXTENDED_PAIRS[] = {
     {0xC5, 0xB8, 0xC3, 0xBF}, // Y with diaeresis
 };
 
-// SearchLower of out, in place.
-void LowerInPlace(std::string& out)
+// SearchLower of the n bytes at chars, in place. The bytes are read through a local pointer and count,
+// which lets the compiler keep them in registers: this runs over every food name.
+void LowerInPlace(char* const chars, const std::size_t n)
 {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(chars[i]);
         if (c >= 'A' && c <= 'Z') {
-            out[i] = static_cast<char>(c - 'A' + 'a');
+            chars[i] = static_cast<char>(c - 'A' + 'a');
             continue;
         }
-        if (c < 0xC0 || i + 1 >= out.size()) {
+        if (c < 0xC0 || i + 1 >= n) {
             continue;
         }
-        const auto t = static_cast<unsigned char>(out[i + 1]);
+        const auto t = static_cast<unsigned char>(chars[i + 1]);
         if ((t & 0xC0) != 0x80) {
             continue; // not a trail byte: leave broken sequences alone
         }
         if (c == 0xC3 && t >= 0x80 && t <= 0x9E &&
             t != 0x97) { // U+00C0..U+00DE without the multiplication sign
-            out[i + 1] = static_cast<char>(t + 0x20);
+            chars[i + 1] = static_cast<char>(t + 0x20);
         } else {
             for (const SLowerPair& p : LATIN_EXTENDED_PAIRS) {
                 if (c == p.lead && t == p.trail) {
-                    out[i] = static_cast<char>(p.lowLead);
-                    out[i + 1] = static_cast<char>(p.lowTrail);
+                    chars[i] = static_cast<char>(p.lowLead);
+                    chars[i + 1] = static_cast<char>(p.lowTrail);
                     break;
                 }
             }
         }
         ++i;
     }
+}
+
+void LowerInPlace(std::string& out)
+{
+    LowerInPlace(out.data(), out.size());
 }
 
 // SearchCandidate of foodText into out, reusing out's storage.
@@ -110,44 +119,130 @@ std::uint16_t ParseFoodNumber(std::string_view foodText)
     return static_cast<std::uint16_t>(value);
 }
 
+CFoodSearchIndex CFoodSearchIndex::Builtin(const std::function<std::string(std::uint16_t)>& builtinText)
+{
+    CFoodSearchIndex index;
+    index.m_texts.reserve(BUILTIN_FOOD_COUNT);
+    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
+        std::string text = builtinText(n);
+        // The number and its ";" become blanks, as SearchCandidate makes them.
+        const std::size_t nBlanks = std::min(text.size(), text.find(';') + 1); // 0 without ";"
+        index.Add(std::string_view(text).substr(nBlanks), nBlanks);
+        index.m_texts.push_back(std::move(text));
+    }
+    index.LowerAll();
+    return index;
+}
+
+CFoodSearchIndex CFoodSearchIndex::Personal(std::vector<std::string> names)
+{
+    CFoodSearchIndex index;
+    for (const std::string& name : names) {
+        index.Add(name, 0);
+    }
+    index.LowerAll();
+    index.m_texts = std::move(names);
+    index.m_bPersonal = true;
+    return index;
+}
+
+std::string CFoodSearchIndex::GetText(std::size_t i) const
+{
+    return m_bPersonal ? PersonalFoodText(static_cast<int>(i), m_texts[i]) : m_texts[i];
+}
+
+void CFoodSearchIndex::Add(std::string_view candidate, std::size_t nBlanks)
+{
+    m_starts.push_back(m_candidates.size());
+    m_lengths.push_back(nBlanks + candidate.size());
+    m_candidates.append(nBlanks, ' ');
+    m_candidates += candidate;
+    // Texts are single lines, so a pattern without a line end never runs from one candidate into the next;
+    // the kept lengths decide all the same.
+    m_candidates += '\n';
+}
+
+void CFoodSearchIndex::LowerAll()
+{
+    // A line end is no part of any two-byte letter, so lowering the candidates laid end to end lowers each
+    // of them as SearchLower alone would.
+    LowerInPlace(m_candidates.data(), m_candidates.size());
+}
+
+bool CFoodSearchIndex::ForEachMatch(std::string_view loweredPattern,
+                                    const std::function<bool(std::size_t)>& hit) const
+{
+    const std::size_t nCount = m_texts.size();
+    if (loweredPattern.empty()) {
+        for (std::size_t i = 0; i < nCount; ++i) {
+            if (!hit(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const char* const all = m_candidates.data();
+    const std::size_t size = m_candidates.size();
+    std::size_t i = 0;    // the candidate that position from lies in
+    std::size_t from = 0; // where the rest of the search starts
+    while (i < nCount) {
+        const void* found = ::memmem(all + from, size - from, loweredPattern.data(), loweredPattern.size());
+        if (found == nullptr) {
+            break;
+        }
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - all);
+        i = static_cast<std::size_t>(
+                std::upper_bound(m_starts.begin() + static_cast<std::ptrdiff_t>(i), m_starts.end(), at) -
+                m_starts.begin()) -
+            1;
+        if (at + loweredPattern.size() > m_starts[i] + m_lengths[i]) {
+            from = at + 1; // runs past the end of its candidate: no hit there, look on
+            continue;
+        }
+        if (!hit(i)) {
+            return false;
+        }
+        if (++i < nCount) {
+            from = m_starts[i];
+        }
+    }
+    return true;
+}
+
+SFoodSearchResult RunFoodSearch(std::string_view pattern, const CFoodSearchIndex& builtins,
+                                const CFoodSearchIndex* personal,
+                                const std::function<bool(const std::string&)>& add)
+{
+    SFoodSearchResult result;
+    const std::string lowered = SearchLower(pattern);
+    const auto addHits = [&](const CFoodSearchIndex& index) {
+        return index.ForEachMatch(lowered, [&](std::size_t i) {
+            if (!add(index.GetText(i))) {
+                result.bListFull = true;
+                return false;
+            }
+            ++result.nHits;
+            return true;
+        });
+    };
+    if (addHits(builtins) && personal != nullptr) {
+        addHits(*personal);
+    }
+    return result;
+}
+
 SFoodSearchResult RunFoodSearch(std::string_view pattern,
                                 const std::function<std::string(std::uint16_t)>& builtinText,
                                 const std::function<std::optional<std::string>()>& nextPersonalName,
                                 const std::function<bool(const std::string&)>& add)
 {
-    SFoodSearchResult result;
-    const std::string lowered = SearchLower(pattern);
-    std::string candidate; // one buffer for every candidate: no allocation per food once it is large enough
-    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
-        const std::string text = builtinText(n);
-        CandidateInto(candidate, text);
-        if (!SearchMatches(lowered, candidate)) {
-            continue;
+    std::vector<std::string> names;
+    if (nextPersonalName) {
+        for (std::optional<std::string> name = nextPersonalName(); name; name = nextPersonalName()) {
+            names.push_back(std::move(*name));
         }
-        if (!add(text)) {
-            result.bListFull = true;
-            return result;
-        }
-        ++result.nHits;
     }
-    if (!nextPersonalName) {
-        return result;
-    }
-    for (int k = 0;; ++k) {
-        const std::optional<std::string> name = nextPersonalName();
-        if (!name) {
-            break;
-        }
-        candidate.assign(*name);
-        LowerInPlace(candidate);
-        if (!SearchMatches(lowered, candidate)) {
-            continue;
-        }
-        if (!add(PersonalFoodText(k, *name))) {
-            result.bListFull = true;
-            return result;
-        }
-        ++result.nHits;
-    }
-    return result;
+    const CFoodSearchIndex personal = CFoodSearchIndex::Personal(std::move(names));
+    return RunFoodSearch(pattern, CFoodSearchIndex::Builtin(builtinText),
+                         nextPersonalName ? &personal : nullptr, add);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Food texts and the name search of the diet view, kept free of any window code.
 // A food text is "n;name (portion)": the food number in decimal, ";", the name.
@@ -34,6 +35,43 @@ struct SFoodSearchResult
     int nHits = 0;          // texts handed to the list
     bool bListFull = false; // the list refused a text and the search ended there
 };
+
+// The candidates of one run of foods (built-in foods in number order, or personal entries in file order),
+// each kept with its list text, lowered once and laid end to end, so that a search is one pass of a
+// substring search over all of them rather than a lowering and a search per food.
+class CFoodSearchIndex
+{
+public:
+    // The built-in foods 0..960: SearchCandidate of each text builtinText(n), which is also its list text.
+    static CFoodSearchIndex Builtin(const std::function<std::string(std::uint16_t)>& builtinText);
+    // Personal entries k = 0, 1, ... of names: SearchLower of each name; the list text is PersonalFoodText.
+    static CFoodSearchIndex Personal(std::vector<std::string> names);
+
+    std::size_t GetCount() const { return m_texts.size(); }
+    // The list text of entry i.
+    std::string GetText(std::size_t i) const;
+    // Calls hit(i) for every entry i whose candidate holds the lower-cased pattern (SearchMatches), in
+    // order; when hit returns false it stops at once and returns false.
+    bool ForEachMatch(std::string_view loweredPattern, const std::function<bool(std::size_t)>& hit) const;
+
+private:
+    // Appends the candidate of the next entry, nBlanks blanks and then text, not lowered yet.
+    void Add(std::string_view text, std::size_t nBlanks);
+    // Lowers every candidate appended.
+    void LowerAll();
+
+    std::vector<std::string> m_texts; // built-in: the list texts; personal: the names
+    bool m_bPersonal = false;
+    std::string m_candidates;           // every candidate, each followed by a line end
+    std::vector<std::size_t> m_starts;  // where candidate i starts in m_candidates
+    std::vector<std::size_t> m_lengths; // its length, without the line end
+};
+
+// Searches the built-in foods, then, when personal is given, the personal entries: each hit's unchanged
+// text goes to add, which returns false when the list refuses it; the search then ends at once.
+SFoodSearchResult RunFoodSearch(std::string_view pattern, const CFoodSearchIndex& builtins,
+                                const CFoodSearchIndex* personal,
+                                const std::function<bool(const std::string&)>& add);
 
 // Searches the built-in foods 0..960 in number order (texts from builtinText), then, when nextPersonalName
 // is given, the personal entries in file order: it returns the name of the next line, or std::nullopt at

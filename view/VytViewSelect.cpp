@@ -49,6 +49,40 @@ std::vector<std::string> PersonalNames(bool bEveryEntry)
     return names;
 }
 
+// The built-in foods' search candidates: their names never change while the program runs.
+const CFoodSearchIndex& BuiltinSearchIndex()
+{
+    static const CFoodSearchIndex s_index =
+        CFoodSearchIndex::Builtin([](std::uint16_t n) { return CFood::GetFoodName(n); });
+    return s_index;
+}
+
+// The personal entries' search candidates, as the file holds them now (see PersonalNames); made again only
+// when the file's lines have changed since they were made.
+const CFoodSearchIndex& PersonalSearchIndex()
+{
+    struct SKept
+    {
+        bool bMade = false;
+        std::uint64_t nGeneration = 0;
+        std::size_t nNames = 0;
+        CFoodSearchIndex index;
+    };
+    static SKept s_kept;
+    const CUserFoodBatch batch; // the file checked once for all that follows
+    const std::uint64_t nGeneration = theUserFoodFile.GetGeneration();
+    const std::size_t nNames =
+        std::min(static_cast<std::size_t>(std::max<int>(0, theUserFoodFile.GetCount())),
+                 theUserFoodFile.GetLineCount());
+    if (!s_kept.bMade || s_kept.nGeneration != nGeneration || s_kept.nNames != nNames) {
+        s_kept.index = CFoodSearchIndex::Personal(PersonalNames(false));
+        s_kept.nGeneration = nGeneration;
+        s_kept.nNames = nNames;
+        s_kept.bMade = true;
+    }
+    return s_kept.index;
+}
+
 } // namespace
 
 QString PersonalFileWhereText()
@@ -108,21 +142,9 @@ void CVytView::OnSearch()
 {
     m_lbFood->ResetContent();
     const std::string pattern = m_editSearch->text().toStdString();
-
-    const std::vector<std::string> personal = PersonalNames(false);
-    std::size_t nNext = 0;
-    std::function<std::optional<std::string>()> nextPersonal;
-    if (HavePersonalFile()) {
-        nextPersonal = [&]() -> std::optional<std::string> {
-            if (nNext >= personal.size()) {
-                return std::nullopt;
-            }
-            return personal[nNext++];
-        };
-    }
-    const SFoodSearchResult result = RunFoodSearch(
-        pattern, [](std::uint16_t n) { return CFood::GetFoodName(n); }, nextPersonal,
-        [this](const std::string& text) { return m_lbFood->AddString(Text(text)) >= 0; });
+    const SFoodSearchResult result =
+        RunFoodSearch(pattern, BuiltinSearchIndex(), HavePersonalFile() ? &PersonalSearchIndex() : nullptr,
+                      [this](const std::string& text) { return m_lbFood->AddString(Text(text)) >= 0; });
 
     if (result.bListFull) {
         ShowViewMessage(this, tr("Not enough space to display all items!"));

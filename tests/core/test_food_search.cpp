@@ -196,4 +196,95 @@ TEST_F(FoodSearchRun, FullListEndsTheSearch)
     EXPECT_EQ(personalFull.added.back(), "1961;A");
 }
 
+// The kept candidates give what lowering and searching each food alone gives, for the real food table and
+// personal names with letters beyond ASCII, broken UTF-8, blank and repeated names, and patterns that would
+// only be found across two neighbouring foods.
+TEST(FoodSearchIndex, FindsWhatSearchingEachFoodAloneFinds)
+{
+    std::vector<std::string> builtinTexts;
+    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
+        builtinTexts.push_back(CFood::GetFoodName(n));
+    }
+    const std::vector<std::string> names = {
+        "Cr\xC3\xA8me BR\xC3\x9BL\xC3\x89\x45 (1 cup)",
+        "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8 stew",
+        "",
+        "Blue CHEESE dip",
+        "Broken \xC3",
+        "\xC3\x89",
+        "Blue CHEESE dip",
+        "ends in chee",
+        "se first",
+        "Two\nlines",
+    };
+    const CFoodSearchIndex builtins =
+        CFoodSearchIndex::Builtin([&](std::uint16_t n) { return builtinTexts[n]; });
+    const CFoodSearchIndex personal = CFoodSearchIndex::Personal(names);
+    ASSERT_EQ(builtins.GetCount(), BUILTIN_FOOD_COUNT);
+    ASSERT_EQ(personal.GetCount(), names.size());
+
+    const auto reference = [&](std::string_view pattern, std::size_t capacity) {
+        const std::string lowered = SearchLower(pattern);
+        std::vector<std::string> hits;
+        for (const std::string& text : builtinTexts) {
+            if (SearchMatches(lowered, SearchCandidate(text))) {
+                hits.push_back(text);
+            }
+        }
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (SearchMatches(lowered, SearchLower(names[k]))) {
+                hits.push_back(PersonalFoodText(static_cast<int>(k), names[k]));
+            }
+        }
+        if (hits.size() > capacity) {
+            hits.resize(capacity);
+        }
+        return hits;
+    };
+    const std::string lastText = SearchCandidate(builtinTexts.back());
+    const std::string patterns[] = {
+        "cheese",
+        "CHEESE",
+        "",
+        " ",
+        "  1",
+        "(1 oz)",
+        "e",
+        "\xC3\xA9",            // e acute, also found as a capital
+        "br\xC3\xBBl\xC3\xA9", // lowered capitals beyond ASCII
+        "\xC5\xA1\xC5\x93",
+        "\xC3",     // a lone lead byte
+        "oz)\n",    // the end of one food and the line end that ends it
+        "chee\nse", // two neighbouring names
+        "chee",
+        "two\nlines", // within one name
+        lastText,     // a whole candidate, the last built-in one
+        lastText.substr(lastText.size() - 3),
+        lastText + "x",
+        std::string(200, 'a'),
+        "Enter text to be searched",
+    };
+    for (const std::string& pattern : patterns) {
+        for (const std::size_t capacity : {std::size_t{100000}, std::size_t{3}, std::size_t{0}}) {
+            SCOPED_TRACE(::testing::Message() << "pattern \"" << pattern << "\", room for " << capacity);
+            std::vector<std::string> added;
+            const SFoodSearchResult result =
+                RunFoodSearch(pattern, builtins, &personal, [&](const std::string& text) {
+                    if (added.size() >= capacity) {
+                        return false;
+                    }
+                    added.push_back(text);
+                    return true;
+                });
+            const std::vector<std::string> expected = reference(pattern, capacity);
+            EXPECT_EQ(added, expected);
+            EXPECT_EQ(result.nHits, static_cast<int>(expected.size()));
+            EXPECT_EQ(result.bListFull, reference(pattern, 100000).size() > capacity);
+        }
+    }
+    // Without personal entries only the built-in foods are searched.
+    EXPECT_EQ(RunFoodSearch("dip", builtins, nullptr, [](const std::string&) { return true; }).nHits,
+              static_cast<int>(reference("dip", 100000).size()) - 2);
+}
+
 } // namespace

@@ -124,6 +124,35 @@ TEST_F(ViewSelect, SearchCases)
     EXPECT_EQ(m_messages.size(), 1u);
 }
 
+TEST_F(ViewSelect, ASearchFindsThePersonalNamesAsTheFileHoldsThemNow)
+{
+    UsePersonalFile(m_personal);
+    Open();
+    m_view->OnSearchMode();
+    Search("apple pie (1 slice)");
+    EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1961;Apple pie (1 slice)"}));
+
+    // The same number of lines of the same length, one name changed in place.
+    std::vector<std::string> edited = m_personal;
+    edited[0] = "\"Maple pie (1 slice)\",158,405,3,60,18,5,13,2";
+    {
+        QFile file(m_dir.filePath("userfood.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray text;
+        for (const std::string& line : edited) {
+            text += QByteArray::fromStdString(line) + "\r\n";
+        }
+        ASSERT_EQ(text.size(), file.size());
+        ASSERT_EQ(file.write(text), text.size());
+    }
+    m_messages.clear();
+    Search("apple pie (1 slice)");
+    EXPECT_TRUE(FoodTexts().empty());
+    EXPECT_EQ(m_messages, std::vector<QString>{"No entry found!"});
+    Search("MAPLE PIE");
+    EXPECT_EQ(FoodTexts(), (std::vector<std::string>{"1961;Maple pie (1 slice)"}));
+}
+
 TEST_F(ViewSelect, SearchWithoutPersonalFile)
 {
     Open();
