@@ -198,23 +198,40 @@ public:
             const std::uint16_t count = ReadWord();
             meal.Reserve(static_cast<int>(
                 std::min<std::size_t>(count, static_cast<std::size_t>(m_end - m_cur) / ENTRY_BYTES)));
-            for (std::uint32_t i = 0; i < count; ++i)
-                meal.Add(ReadFood());
+            for (std::uint32_t i = 0; i < count;) {
+                i += ReadUsualEntries(meal, count - i);
+                if (i < count) {
+                    meal.Add(ReadFood());
+                    ++i;
+                }
+            }
         }
         return meals;
     }
 
 private:
+    // Adds up to n entries that refer to the class described last and lie whole in the window, the usual
+    // entry, stopping before any other; returns how many it added.
+    std::uint32_t ReadUsualEntries(CMeal& meal, std::uint32_t n)
+    {
+        // Kept in locals: the stores into the new entries may not make the compiler read them again.
+        const std::uint8_t* cur = m_cur;
+        const std::uint8_t* const end = m_end;
+        const std::uint32_t usualTag = m_nLastClassTag;
+        std::uint32_t i = 0;
+        for (; i < n && end - cur >= static_cast<std::ptrdiff_t>(ENTRY_BYTES) && Word(cur) == usualTag; ++i) {
+            const std::uint16_t nFood = Word(cur + 2);
+            const std::uint32_t bits = Word(cur + 4) | (static_cast<std::uint32_t>(Word(cur + 6)) << 16);
+            cur += ENTRY_BYTES;
+            meal.Add(std::make_unique<CFood>(nFood, std::bit_cast<float>(bits)));
+        }
+        m_cur = cur;
+        m_nMapCount += i;
+        return i;
+    }
+
     std::unique_ptr<CFood> ReadFood()
     {
-        // The usual entry, whole in the window: a reference to the class described last and its data.
-        if (m_end - m_cur >= static_cast<std::ptrdiff_t>(ENTRY_BYTES) && Word(m_cur) == m_nLastClassTag) {
-            const std::uint16_t nFood = Word(m_cur + 2);
-            const std::uint32_t bits = Word(m_cur + 4) | (static_cast<std::uint32_t>(Word(m_cur + 6)) << 16);
-            m_cur += ENTRY_BYTES;
-            ++m_nMapCount;
-            return std::make_unique<CFood>(nFood, std::bit_cast<float>(bits));
-        }
         const std::uint16_t tag = ReadWord();
         if (tag == NEW_CLASS_TAG) {
             if (m_nMapCount > MAX_MAP_COUNT)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -13,13 +14,15 @@
 
 // The scaling of eight amounts by a servings factor that CNutrients::operator*= defines: each the exact
 // product truncated toward zero, beyond 32 bits saturated, 0 for a factor that is not a number. Inline, so
-// that a loop over thousands of entries scales each in a few dozen instructions.
+// that a loop over thousands of entries scales and sums each in a few dozen instructions.
 
 // The way for an amount of 2^29 or more and for a factor that is infinite or not a number: the factor taken
 // apart into its mantissa and a shift, the products formed in 64-bit integers. in and out may be the same.
 void ScaleAmountsByParts(const std::int32_t* in, float factor, std::int32_t* out);
 
 namespace ExactScale {
+
+using Amounts = std::array<std::int32_t, NUTRIENT_COUNT>;
 
 // A finite factor has a mantissa of at most 24 bits, so its product with an amount below 2^29 in magnitude
 // has at most 53 significant bits: a double holds it exactly, and converting it to a whole number truncates
@@ -31,31 +34,39 @@ inline bool IsFinite(float factor)
     return (std::bit_cast<std::uint32_t>(factor) & 0x7F800000) != 0x7F800000;
 }
 
-using Amounts = std::array<std::int32_t, NUTRIENT_COUNT>;
+#if defined(__SSE2__)
+// Four amounts x factor, for a finite factor and amounts below 2^29 in magnitude. Above the 32-bit range the
+// conversion gives its "indefinite" value 0x80000000, which is the saturated result below the range, so only
+// the top needs holding.
+inline __m128i ScaleFour(__m128i four, __m128d factor)
+{
+    const __m128d top = _mm_set1_pd(2147483647.0);
+    const __m128d low = _mm_min_pd(_mm_mul_pd(_mm_cvtepi32_pd(four), factor), top);
+    const __m128d high = _mm_min_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(four, 0xEE)), factor), top);
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+}
+
+inline __m128i Load(const std::int32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
 
 // amounts x factor, for a finite factor and amounts below 2^29 in magnitude.
 inline Amounts ScaleExactInDouble(const Amounts& amounts, float factor)
 {
     Amounts out;
 #if defined(__SSE2__)
-    // Four amounts to a register. Above the 32-bit range the conversion gives its "indefinite" value
-    // 0x80000000, which is the saturated result below the range, so only the top needs holding.
     const __m128d f = _mm_set1_pd(static_cast<double>(factor));
-    const __m128d top = _mm_set1_pd(2147483647.0);
-    for (int i = 0; i < NUTRIENT_COUNT; i += 4) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(amounts.data() + i));
-        const __m128d low = _mm_min_pd(_mm_mul_pd(_mm_cvtepi32_pd(four), f), top);
-        const __m128d high = _mm_min_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(four, 0xEE)), f), top);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i),
-                         _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high)));
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data()), ScaleFour(Load(amounts.data()), f));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + 4), ScaleFour(Load(amounts.data() + 4), f));
 #else
     const double f = factor;
-    for (int i = 0; i < NUTRIENT_COUNT; ++i) {
-        double product = static_cast<double>(amounts[static_cast<std::size_t>(i)]) * f;
+    for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i) {
+        double product = static_cast<double>(amounts[i]) * f;
         product = product < 2147483647.0 ? product : 2147483647.0;
         product = product > -2147483648.0 ? product : -2147483648.0;
-        out[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(product);
+        out[i] = static_cast<std::int32_t>(product);
     }
 #endif
     return out;
@@ -68,8 +79,8 @@ template <class T> inline ExactScale::Amounts ScaleAmounts(const T* row, float f
 {
     static_assert(std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t>);
     ExactScale::Amounts amounts;
-    for (int i = 0; i < NUTRIENT_COUNT; ++i)
-        amounts[static_cast<std::size_t>(i)] = row[i];
+    for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
+        amounts[i] = row[i];
     // One serving, the usual entry, leaves every amount as it is (the exact product of 1 and an amount).
     if (factor == 1.0f)
         return amounts;
@@ -87,3 +98,64 @@ template <class T> inline ExactScale::Amounts ScaleAmounts(const T* row, float f
     ScaleAmountsByParts(amounts.data(), factor, amounts.data());
     return amounts;
 }
+
+// Wrap-around sums of eight amounts, kept in registers while thousands of scaled rows are added.
+class CAmountSum
+{
+public:
+    void Add(const ExactScale::Amounts& amounts)
+    {
+#if defined(__SSE2__)
+        m_low = _mm_add_epi32(m_low, ExactScale::Load(amounts.data()));
+        m_high = _mm_add_epi32(m_high, ExactScale::Load(amounts.data() + 4));
+#else
+        for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
+            m_sum[i] += static_cast<std::uint32_t>(amounts[i]);
+#endif
+    }
+
+    // Adds ScaleAmounts(row, factor) for a row of the food table.
+    void AddScaled(const std::int16_t* row, float factor)
+    {
+#if defined(__SSE2__)
+        // The row's eight amounts, each widened to 32 bits with its sign.
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
+        __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16);
+        if (factor != 1.0f) {
+            if (!ExactScale::IsFinite(factor)) [[unlikely]] {
+                Add(ScaleAmounts(row, factor));
+                return;
+            }
+            const __m128d f = _mm_set1_pd(static_cast<double>(factor));
+            low = ExactScale::ScaleFour(low, f);
+            high = ExactScale::ScaleFour(high, f);
+        }
+        m_low = _mm_add_epi32(m_low, low);
+        m_high = _mm_add_epi32(m_high, high);
+#else
+        Add(ScaleAmounts(row, factor));
+#endif
+    }
+
+    ExactScale::Amounts Get() const
+    {
+        ExactScale::Amounts amounts;
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts.data()), m_low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(amounts.data() + 4), m_high);
+#else
+        for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
+            amounts[i] = static_cast<std::int32_t>(m_sum[i]);
+#endif
+        return amounts;
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128i m_low = _mm_setzero_si128();
+    __m128i m_high = _mm_setzero_si128();
+#else
+    std::array<std::uint32_t, NUTRIENT_COUNT> m_sum{};
+#endif
+};

@@ -64,6 +64,8 @@ CNutrients CFood::GetServingNutrients(std::uint16_t nFood)
 CNutrients CFood::GetNutrients(std::uint16_t nFood, float fServings)
 {
     CNutrients amounts;
-    amounts.m_lAmount = GetEntryAmounts(nFood, fServings);
+    CAmountSum sum;
+    AddEntryAmounts(sum, nFood, fServings);
+    amounts.m_lAmount = sum.Get();
     return amounts;
 }

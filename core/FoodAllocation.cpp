@@ -10,11 +10,19 @@ constexpr std::size_t FOOD_BLOCKS_PER_CHUNK = 2048;
 // which is sound because every pool's chunks stay valid for the whole run.
 thread_local CFixedBlockPool* t_pFoodPool = nullptr;
 
+[[gnu::noinline]] CFixedBlockPool& NewFoodPool()
+{
+    t_pFoodPool = new CFixedBlockPool(sizeof(CFood), alignof(CFood), FOOD_BLOCKS_PER_CHUNK);
+    return *t_pFoodPool;
+}
+
+// Inline but for the pool's making, so that reading a day of thousands of entries pays no call per entry
+// here.
 CFixedBlockPool& FoodPool()
 {
-    if (!t_pFoodPool) [[unlikely]]
-        t_pFoodPool = new CFixedBlockPool(sizeof(CFood), alignof(CFood), FOOD_BLOCKS_PER_CHUNK);
-    return *t_pFoodPool;
+    if (CFixedBlockPool* pool = t_pFoodPool) [[likely]]
+        return *pool;
+    return NewFoodPool();
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
-// CFood::GetNutrients of one entry. A built-in food is scaled straight from its row of the table, so
-// that the totals of a day of thousands of entries cost a few dozen instructions an entry.
-inline ExactScale::Amounts GetEntryAmounts(std::uint16_t nFood, float fServings)
+// Adds CFood::GetNutrients of one entry to sum. A built-in food is scaled straight from its row of the table,
+// so that the totals of a day of thousands of entries cost a few dozen instructions an entry.
+inline void AddEntryAmounts(CAmountSum& sum, std::uint16_t nFood, float fServings)
 {
-    if (nFood < BUILTIN_FOOD_COUNT) [[likely]]
-        return ScaleAmounts(FoodData::FOOD_NUTRIENTS[nFood].data(), fServings);
+    if (nFood < BUILTIN_FOOD_COUNT) [[likely]] {
+        sum.AddScaled(FoodData::FOOD_NUTRIENTS[nFood].data(), fServings);
+        return;
+    }
     const CNutrients serving = CFood::GetServingNutrients(nFood);
-    return ScaleAmounts(serving.m_lAmount.data(), fServings);
+    sum.Add(ScaleAmounts(serving.m_lAmount.data(), fServings));
 }

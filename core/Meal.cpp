@@ -3,22 +3,14 @@
 #include "core/FoodAmounts.h"
 #include "core/UserFoodFile.h"
 
-#include <array>
-#include <cstdint>
-
 CNutrients CMeal::GetTotal() const
 {
     const CUserFoodBatch batch; // one check of the personal file for the whole meal
-    // Wrap-around sums, kept apart from any record so that they stay in vector registers.
-    std::array<std::uint32_t, NUTRIENT_COUNT> sum{};
-    for (const auto& food : m_entries) {
-        const ExactScale::Amounts amounts = GetEntryAmounts(food->m_nFood, food->m_fServings);
-        for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
-            sum[i] += static_cast<std::uint32_t>(amounts[i]);
-    }
+    CAmountSum sum;
+    for (const auto& food : m_entries)
+        AddEntryAmounts(sum, food->m_nFood, food->m_fServings);
     CNutrients total;
-    for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
-        total.m_lAmount[i] = static_cast<std::int32_t>(sum[i]);
+    total.m_lAmount = sum.Get();
     return total;
 }
 
