@@ -5,12 +5,16 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCache>
+#include <QItemSelection>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -77,6 +81,7 @@ private:
 // One item of a food list with its drawn form and measured size, measured the first time either is asked for.
 struct CFoodListModelItem
 {
+    int nMake = -1;   // >= 0: the text is still to be made, by the list's text maker from this place
     QString strText;  // "n;name" as added
     QString strShown; // "- name"
     QString strDrawn; // strShown, with line breaks when pre-wrapped
@@ -96,13 +101,46 @@ public:
     {
     }
 
+    // Item row, with its text made.
+    Item& Texted(int row) const
+    {
+        Item& item = m_items[static_cast<size_t>(row)];
+        if (item.nMake >= 0) {
+            item.strText = m_textOf(item.nMake);
+            item.strShown = FoodListDisplayText(item.strText);
+            item.nMake = -1;
+            --m_nToMake;
+        }
+        return item;
+    }
+
     // Item row, measured.
     Item& Measured(int row) const
     {
-        Item& item = m_items[static_cast<size_t>(row)];
+        Item& item = Texted(row);
         if (!item.bMeasured)
             m_measure(item);
         return item;
+    }
+
+    // Makes every text still to be made, so that the text maker is no longer needed.
+    void MakeAllTexts()
+    {
+        for (int row = 0; m_nToMake > 0 && row < rowCount(); ++row)
+            Texted(row);
+        m_textOf = nullptr;
+    }
+
+    // Appends count items whose texts textOf makes when first needed.
+    void AppendMade(int count, CFoodListBox::TextMaker textOf)
+    {
+        MakeAllTexts();
+        std::vector<Item> items(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k)
+            items[static_cast<size_t>(k)].nMake = k;
+        m_textOf = std::move(textOf);
+        m_nToMake = count;
+        Append(std::move(items));
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -117,7 +155,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return m_items[static_cast<size_t>(index.row())].strShown;
+            return Texted(index.row()).strShown;
         case Qt::SizeHintRole:
             return Measured(index.row()).size;
         case DRAWN_ROLE:
@@ -156,6 +194,8 @@ public:
 
     void Replace(int row, Item item)
     {
+        if (m_items[static_cast<size_t>(row)].nMake >= 0)
+            --m_nToMake;
         m_items[static_cast<size_t>(row)] = std::move(item);
         emit dataChanged(index(row), index(row));
     }
@@ -163,6 +203,8 @@ public:
     void Remove(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
+        if (m_items[static_cast<size_t>(row)].nMake >= 0)
+            --m_nToMake;
         m_items.erase(m_items.begin() + row);
         endRemoveRows();
     }
@@ -171,6 +213,8 @@ public:
     {
         beginResetModel();
         m_items.clear();
+        m_textOf = nullptr;
+        m_nToMake = 0;
         endResetModel();
     }
 
@@ -183,10 +227,12 @@ public:
             emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
     }
 
-    mutable std::vector<Item> m_items; // measured on demand, also through the const data()
+    mutable std::vector<Item> m_items; // texts made and measured on demand, also through the const data()
 
 private:
     std::function<void(Item&)> m_measure;
+    CFoodListBox::TextMaker m_textOf; // for the items whose texts are still to be made
+    mutable int m_nToMake = 0;        // how many those are
 };
 
 QString FoodListDisplayText(const QString& itemText)
@@ -205,7 +251,7 @@ QString FoodListDisplayText(const QString& itemText)
 }
 
 CFoodListBox::CFoodListBox(QWidget* parent)
-    : QListView(parent),
+    : QAbstractItemView(parent),
       m_pModel(new CFoodListModel([this](CFoodListModelItem& item) { Measure(item); }, this)),
       m_pLayouts(std::make_unique<QCache<QString, CWrappedTextLayout>>(KEPT_LAYOUTS))
 {
@@ -215,10 +261,14 @@ CFoodListBox::CFoodListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setUniformItemSizes(false);
-    setWordWrap(true);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
+    // The scroll range follows the items at the next turn of the event loop, or sooner when a scroll to an
+    // item or a key needs it, so a refill right after emptying keeps the top item where it was.
+    const auto layoutLater = [this] { ScheduleLayout(); };
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, layoutLater);
+    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, layoutLater);
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, layoutLater);
 }
 
 CFoodListBox::~CFoodListBox() = default;
@@ -277,6 +327,17 @@ int CFoodListBox::AddStrings(const QStringList& texts)
     return std::max(0, nAdded);
 }
 
+int CFoodListBox::AddStrings(int count, TextMaker textOf)
+{
+    const int nAdded = std::clamp(count, 0, MAX_ITEMS - GetCount());
+    if (nAdded == 0)
+        return 0;
+    ++m_nSilent;
+    m_pModel->AppendMade(nAdded, std::move(textOf));
+    --m_nSilent;
+    return nAdded;
+}
+
 bool CFoodListBox::SetString(int index, const QString& text)
 {
     if (index < 0 || index >= GetCount())
@@ -288,7 +349,7 @@ bool CFoodListBox::SetString(int index, const QString& text)
     m_pModel->Replace(index, std::move(item));
     --m_nSilent;
     // The item's height may have changed.
-    scheduleDelayedItemsLayout();
+    ScheduleLayout();
     return true;
 }
 
@@ -322,7 +383,7 @@ QString CFoodListBox::GetText(int index) const
 {
     if (index < 0 || index >= GetCount())
         return QString();
-    return m_pModel->m_items[static_cast<size_t>(index)].strText;
+    return m_pModel->Texted(index).strText;
 }
 
 int CFoodListBox::GetCurSel() const
@@ -365,12 +426,12 @@ void CFoodListBox::RemeasureAll()
 {
     m_nMeasuredWidth = MeasureWidth();
     m_pModel->SizesChanged();
-    scheduleDelayedItemsLayout();
+    ScheduleLayout();
 }
 
 void CFoodListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QListView::selectionChanged(selected, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);
     if (m_nSilent == 0)
         emit SelChange();
 }
@@ -382,7 +443,7 @@ QItemSelectionModel::SelectionFlags CFoodListBox::selectionCommand(const QModelI
     // selected and a click below the last item changes nothing.
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    return QListView::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+    return QAbstractItemView::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
                ? QItemSelectionModel::NoUpdate
                : QItemSelectionModel::ClearAndSelect;
 }
@@ -429,7 +490,7 @@ void CFoodListBox::mousePressEvent(QMouseEvent* event)
 {
     const int before = GetCurSel();
     const QModelIndex hit = indexAt(event->position().toPoint());
-    QListView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
     // A list box reports a click on the item already selected as well.
     if (event->button() == Qt::LeftButton && hit.isValid() && hit.row() == before && GetCurSel() == before)
         emit SelChange();
@@ -438,24 +499,369 @@ void CFoodListBox::mousePressEvent(QMouseEvent* event)
 void CFoodListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());
-    QListView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && hit.isValid())
         emit DblClk();
 }
 
 void CFoodListBox::resizeEvent(QResizeEvent* event)
 {
-    QListView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event);
     if (m_nMeasuredWidth != MeasureWidth())
         RemeasureAll();
 }
 
 void CFoodListBox::changeEvent(QEvent* event)
 {
-    QListView::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_pWrapper.reset();
         m_pLayouts->clear(); // shaped in the old font
         RemeasureAll();
+    }
+}
+
+// Where an item lies, in pixels from the top item's top.
+struct CFoodListBox::SItemSpan
+{
+    int row = 0;
+    int top = 0;
+    int height = 0;
+};
+
+void CFoodListBox::ScheduleLayout()
+{
+    scheduleDelayedItemsLayout();
+}
+
+int CFoodListBox::ItemHeight(int row) const
+{
+    return m_pModel->Measured(row).size.height();
+}
+
+int CFoodListBox::ItemWidth(int row) const
+{
+    // An item spans the viewport, and more when it was measured wider.
+    return std::max(m_pModel->Measured(row).size.width(), viewport()->width());
+}
+
+int CFoodListBox::TopRow() const
+{
+    // Until the range follows a shorter list, a value past its end shows the list from its start.
+    const int value = verticalScrollBar()->value();
+    return value < GetCount() ? std::max(0, value) : 0;
+}
+
+bool CFoodListBox::ItemAtY(int y, SItemSpan& span) const
+{
+    const int count = GetCount();
+    if (count == 0)
+        return false;
+    span.row = TopRow();
+    span.top = 0;
+    span.height = ItemHeight(span.row);
+    while (y >= span.top + span.height && span.row < count - 1) {
+        span.top += span.height;
+        span.height = ItemHeight(++span.row);
+    }
+    while (y < span.top && span.row > 0) {
+        span.height = ItemHeight(--span.row);
+        span.top -= span.height;
+    }
+    return true;
+}
+
+CFoodListBox::SItemSpan CFoodListBox::Span(int row) const
+{
+    SItemSpan span;
+    span.row = TopRow();
+    while (span.row < row)
+        span.top += ItemHeight(span.row++);
+    while (span.row > row)
+        span.top -= ItemHeight(--span.row);
+    span.height = ItemHeight(row);
+    return span;
+}
+
+QRect CFoodListBox::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != m_pModel || index.row() >= GetCount())
+        return QRect();
+    const SItemSpan span = Span(index.row());
+    return QRect(0, span.top, ItemWidth(index.row()), span.height);
+}
+
+QModelIndex CFoodListBox::indexAt(const QPoint& point) const
+{
+    SItemSpan span;
+    if (!ItemAtY(point.y(), span) || point.y() < span.top || point.y() >= span.top + span.height ||
+        point.x() < 0 || point.x() >= ItemWidth(span.row))
+        return QModelIndex();
+    return m_pModel->index(span.row);
+}
+
+int CFoodListBox::horizontalOffset() const
+{
+    return 0;
+}
+
+int CFoodListBox::verticalOffset() const
+{
+    // Items are placed from the top item down; how far the list's start lies above it is never needed.
+    return 0;
+}
+
+bool CFoodListBox::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+void CFoodListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || index.model() != m_pModel || index.row() >= GetCount())
+        return;
+    executeDelayedItemsLayout(); // the range must hold the place scrolled to
+    const int row = index.row();
+    const int top = TopRow();
+    const int viewHeight = viewport()->height();
+    // The item's place in the viewport, measured no further down than the viewport reaches.
+    int y = 0;
+    for (int r = top; r < row && y <= viewHeight; ++r)
+        y += ItemHeight(r);
+    const int height = ItemHeight(row);
+    const bool bAbove = row < top;
+    const bool bBelow = !bAbove && y + height > viewHeight;
+    if (hint == EnsureVisible) {
+        if (!bAbove && !bBelow && ItemWidth(row) <= viewport()->width()) {
+            viewport()->update(QRect(0, y, ItemWidth(row), height));
+            return;
+        }
+        if (bAbove)
+            hint = PositionAtTop;
+        else if (bBelow)
+            hint = PositionAtBottom;
+        else
+            return; // wider than the viewport only: no scrolling by items shows more of it
+    }
+    // How many items up to this one fit in the viewport with it at the bottom.
+    int nFit = 1;
+    for (int r = row - 1, used = height; r >= 0 && used + ItemHeight(r) <= viewHeight; --r) {
+        used += ItemHeight(r);
+        ++nFit;
+    }
+    int value = row;
+    if (hint == PositionAtBottom)
+        value = row - nFit + 1;
+    else if (hint == PositionAtCenter)
+        value = row - nFit / 2;
+    verticalScrollBar()->setValue(value);
+}
+
+void CFoodListBox::updateGeometries()
+{
+    const int count = GetCount();
+    QScrollBar* bar = verticalScrollBar();
+    horizontalScrollBar()->setRange(0, 0);
+    if (geometry().isEmpty() || count <= 0) {
+        bar->setRange(0, 0);
+    } else {
+        // The range ends where the last page begins: as many items as fit, measured back from the end.
+        const int viewHeight = viewport()->height();
+        int nFit = 0;
+        int row = count - 1;
+        for (int used = 0; row >= 0 && used + ItemHeight(row) <= viewHeight; --row) {
+            used += ItemHeight(row);
+            ++nFit;
+        }
+        // When everything fits, the page step counts one more than the items, and nothing scrolls.
+        const int pageStep = row < 0 ? count + 1 : std::max(nFit, 1);
+        bar->setSingleStep(1);
+        bar->setPageStep(pageStep);
+        bar->setRange(0, std::max(0, count - pageStep));
+    }
+    QAbstractItemView::updateGeometries();
+    // The scroll bar shows or hides now, not at the next turn of the event loop, so the viewport has its
+    // final width before anything is painted.
+    setViewportMargins(viewportMargins());
+}
+
+void CFoodListBox::scrollContentsBy(int, int)
+{
+    // Items are painted from the new top item down.
+    viewport()->update();
+}
+
+QModelIndex CFoodListBox::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const int count = GetCount();
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return count > 0 ? m_pModel->index(0) : QModelIndex();
+    const int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        return row > 0 ? m_pModel->index(row - 1) : current;
+    case MoveDown:
+    case MoveNext:
+        return row + 1 < count ? m_pModel->index(row + 1) : current;
+    default:
+        break;
+    }
+    executeDelayedItemsLayout();
+    if (ItemHeight(row) <= 0)
+        return m_pModel->index(0);
+    switch (cursorAction) {
+    case MoveHome:
+        return m_pModel->index(0);
+    case MoveEnd:
+        return m_pModel->index(count - 1);
+    case MovePageUp:
+    case MovePageDown:
+        return PageCursor(row, cursorAction == MovePageDown);
+    default:
+        return current; // one column: left and right stay
+    }
+}
+
+QModelIndex CFoodListBox::PageCursor(int current, bool bDown) const
+{
+    // A band the current item's height is put a viewport's height less one pixel away, then moved back
+    // pixel by pixel until it meets an item that still lies, with the current one, within a viewport's
+    // height; of the items it meets, the one whose middle is nearest the band's middle is taken.
+    // Only the items within reach are measured: places are counted from the first of them, which is put far
+    // down unless it is the list's first, so that the list's start and end take part only when in reach.
+    const int count = GetCount();
+    const int viewHeight = viewport()->height();
+    const int height = ItemHeight(current);
+    if (height >= viewHeight) // an item as tall as the viewport or taller pages to its neighbour
+        return m_pModel->index(std::clamp(current + (bDown ? 1 : -1), 0, count - 1));
+    const int reach = viewHeight + height + 2;
+    int first = current;
+    for (int above = 0; first > 0 && above < reach;)
+        above += ItemHeight(--first);
+    int last = current;
+    for (int below = height; last < count - 1 && below < reach;)
+        below += ItemHeight(++last);
+    constexpr int FAR_DOWN = 1 << 28;
+    std::vector<int> tops; // tops[i] is the top of item first + i; one more entry for the end of the last
+    tops.reserve(static_cast<size_t>(last - first + 2));
+    tops.push_back(first == 0 ? 0 : FAR_DOWN);
+    for (int r = first; r <= last; ++r)
+        tops.push_back(tops.back() + ItemHeight(r));
+    const int end = last == count - 1 ? tops.back() : tops.back() + FAR_DOWN;
+    const auto top = [&](int r) { return tops[static_cast<size_t>(r - first)]; };
+    const auto bottom = [&](int r) { return tops[static_cast<size_t>(r - first + 1)] - 1; };
+    // The items a band from y0 to y1 meets: from the last one starting at or above y0.
+    const auto meets = [&](int y0, int y1, int& r0, int& r1) {
+        if (y0 > end)
+            return false;
+        r0 = first;
+        while (r0 < last && top(r0 + 1) <= y0)
+            ++r0;
+        if (top(r0) > y1)
+            return false;
+        r1 = r0;
+        while (r1 < last && top(r1 + 1) <= y1)
+            ++r1;
+        return true;
+    };
+    const int curTop = top(current);
+    const int curBottom = bottom(current);
+    int y0 = bDown ? curTop + viewHeight - 1 : curTop - viewHeight + 1;
+    int y1 = y0 + height - 1;
+    int r0 = 0;
+    int r1 = -1;
+    if (bDown) {
+        if (y0 > end - height) {
+            y0 = end - 1;
+            y1 = end;
+        }
+        bool bMet = false;
+        while (!bMet || bottom(r1) >= curTop + viewHeight || y1 > end) {
+            --y0;
+            --y1;
+            if (y0 >= end)
+                return m_pModel->index(current);
+            bMet = meets(y0, y1, r0, r1);
+        }
+    } else {
+        if (y0 < height) {
+            y0 = 0;
+            y1 = 1;
+        }
+        bool bMet = false;
+        while (!bMet || top(r0) <= curBottom - viewHeight || y0 <= 0) {
+            ++y0;
+            ++y1;
+            if (y1 <= 0 || y0 > end)
+                return m_pModel->index(current);
+            bMet = meets(y0, y1, r0, r1);
+        }
+    }
+    return m_pModel->index(bDown ? r1 : r0);
+}
+
+void CFoodListBox::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // The items at the rectangle's two corners and those between, found by their height alone.
+    const auto at = [this](int y) {
+        SItemSpan span;
+        if (!ItemAtY(y, span) || (y < span.top && span.row == 0) ||
+            (y > span.top + span.height && span.row == GetCount() - 1))
+            return -1;
+        return span.row;
+    };
+    const int a = at(rect.top());
+    const int b = rect.height() == 1 ? a : at(rect.bottom());
+    QItemSelection selection;
+    if (a >= 0 && b >= 0)
+        selection.select(m_pModel->index(std::min(a, b)), m_pModel->index(std::max(a, b)));
+    selectionModel()->select(selection, command);
+}
+
+QRegion CFoodListBox::visualRegionForSelection(const QItemSelection& selection) const
+{
+    // Only the items in the viewport are worth repainting.
+    QRegion region;
+    const int count = GetCount();
+    const int viewHeight = viewport()->height();
+    for (int row = TopRow(), y = 0; row < count && y < viewHeight; ++row) {
+        const int height = ItemHeight(row);
+        if (selection.contains(m_pModel->index(row)))
+            region += QRect(0, y, ItemWidth(row), height);
+        y += height;
+    }
+    return region;
+}
+
+void CFoodListBox::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QPainter painter(viewport());
+    const QModelIndex current = currentIndex();
+    const bool bFocus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QStyle::State state = option.state;
+    const bool bEnabled = state & QStyle::State_Enabled;
+    const QRect area = event->rect();
+    const int count = GetCount();
+    const int viewWidth = viewport()->width();
+    const int viewHeight = viewport()->height();
+    for (int row = TopRow(), y = 0; row < count && y < viewHeight && y <= area.bottom(); ++row) {
+        const int height = ItemHeight(row);
+        if (y + height > area.top()) {
+            const QModelIndex index = m_pModel->index(row);
+            option.rect = QRect(0, y, std::min(viewWidth, ItemWidth(row)), height);
+            option.state = state;
+            if (selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (bEnabled)
+                option.palette.setCurrentColorGroup(QPalette::Normal);
+            if (bFocus && index == current)
+                option.state |= QStyle::State_HasFocus;
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+        y += height;
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
-#include <QListView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class CFoodListModel;
@@ -22,7 +23,13 @@ QString FoodListDisplayText(const QString& itemText);
 // the list's width or font changes), so long fills stay fast. Programmatic changes (SetCurSel, AddString,
 // DeleteString, ResetContent) emit nothing; the user's clicks and keys emit SelChange, a double click on an
 // item DblClk. Enter is not a double click.
-class CFoodListBox : public QListView
+//
+// The list scrolls by whole items: the scroll bar's value is the index of the top item, its range ends where
+// the last page of items begins, and its page step is how many items fit on that last page. It knows only the
+// item count, the top item and the heights it has measured, so filling and painting cost what the items shown
+// cost, however long the list is: the range is found by measuring a screenful back from the end, and painting
+// measures from the top item down until the viewport is full.
+class CFoodListBox : public QAbstractItemView
 {
     Q_OBJECT
 public:
@@ -36,6 +43,13 @@ public:
     int AddString(const QString& text);
     // Appends texts in order, in one insertion, as far as the list has room; returns how many were added.
     int AddStrings(const QStringList& texts);
+    // Makes an item's text "n;name" from its place k in a lazy fill; called only when the item is first
+    // shown, measured or asked for, and it must give the same text for k until the list is emptied.
+    using TextMaker = std::function<QString(int k)>;
+    // Appends count items whose texts textOf makes when they are first needed (k = 0 for the first of them),
+    // as far as the list has room; returns how many were added. The list keeps textOf until every item it
+    // makes has its text or the list is emptied.
+    int AddStrings(int count, TextMaker textOf);
     // Replaces the text of item index, keeping its place and selection; false for an index out of range.
     bool SetString(int index, const QString& text);
     // Removes item index; returns the number of items left, or -1 for an index out of range.
@@ -59,11 +73,24 @@ public:
     // Typing selects the next item whose name (not number) starts with the letters typed.
     void keyboardSearch(const QString& search) override;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 signals:
     void SelChange();
     void DblClk();
 
 protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
@@ -73,7 +100,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct SItemSpan; // an item's place from the top item, in pixels
     int MeasureWidth() const;
+    int ItemHeight(int row) const;
+    int ItemWidth(int row) const;
+    int TopRow() const;
+    // The item whose span holds y, counted in pixels from the top item's top: the first item for a y above
+    // the first item, the last for a y at or below the last; false for an empty list.
+    bool ItemAtY(int y, SItemSpan& span) const;
+    // Item row's span, from the top item's top.
+    SItemSpan Span(int row) const;
+    QModelIndex PageCursor(int current, bool bDown) const;
+    void ScheduleLayout();
     void Measure(CFoodListModelItem& item);
     void RemeasureAll();
     bool SelectTyped(const QString& typed);

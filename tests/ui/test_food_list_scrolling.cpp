@@ -1,0 +1,402 @@
+// The food list scrolls by whole items the way a plain list view does: the same list driven beside a
+// QListView that shares its items, its measured heights and its item drawing, step by step, must show the
+// same scroll bar, selection, hit items and pixels.
+#include "view/FoodListBox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Item text k: names of one to about four lines at the widths used here, in an irregular order.
+QString ItemText(int k)
+{
+    static const char* const tails[] = {
+        "", " with toasted almonds and a little honey", " (1 cup)",
+        ", baked, with skin, lightly salted, served warm with butter and chives",
+        " in light syrup, solids and liquid, from a can of one pound"};
+    return QStringLiteral("%1;Food number %1%2").arg(k).arg(QString::fromLatin1(tails[(k * 7 + k / 5) % 5]));
+}
+
+// The list as it was, a QListView, with the list box's own rule for what a click or key selects.
+class COldFoodList : public QListView
+{
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        if (!index.isValid())
+            return QItemSelectionModel::NoUpdate;
+        return QListView::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+                   ? QItemSelectionModel::NoUpdate
+                   : QItemSelectionModel::ClearAndSelect;
+    }
+};
+
+enum class Op
+{
+    Fill,        // AddStrings with texts 0..n-1 after the items there are
+    FillLazy,    // the same through a text maker
+    Refill,      // ResetContent and Fill n at once, no layout in between
+    Eat,         // AddString of text n, then SetCurSel of the new last item
+    Delete,      // DeleteString(n)
+    Select,      // SetCurSel(n)
+    Rename,      // SetString of the current item to text n
+    Key,         // a key press n
+    Wheel,       // n notches of the mouse wheel, down when positive
+    Click,       // a left click at y = n in the viewport (x in the middle)
+    Resize,      // both lists n pixels high
+    Widen,       // both lists n pixels wide
+    FontPoints,  // both lists' font n points larger than the window's
+    ScrollValue, // the scroll bars set to n
+};
+
+struct Step
+{
+    Op op;
+    int n;
+};
+
+class FoodListScrollingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(700, 500);
+        list = new CFoodListBox(&window);
+        list->setGeometry(0, 0, 300, 200);
+        // The old list: the same items (so the same heights) and drawing, in a QListView set up as before.
+        oracle = new COldFoodList;
+        oracle->setParent(&window);
+        oracle->setModel(list->model());
+        oracle->setItemDelegate(list->itemDelegate());
+        oracle->setSelectionMode(QAbstractItemView::SingleSelection);
+        oracle->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        oracle->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        oracle->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        oracle->setUniformItemSizes(false);
+        oracle->setWordWrap(true);
+        oracle->setFocusPolicy(Qt::StrongFocus);
+        oracle->setTabKeyNavigation(false);
+        oracle->setGeometry(350, 0, 300, 200);
+        // Focus is given to each list in turn only to look at it.
+        elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(0, 400, 100, 30);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        elsewhere->setFocus();
+    }
+
+    // What SetCurSel did in the old list.
+    void SetCurSelOnOracle(int row)
+    {
+        if (row < 0) {
+            oracle->selectionModel()->clearSelection();
+            return;
+        }
+        const QModelIndex index = oracle->model()->index(row, 0);
+        oracle->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        oracle->scrollTo(index);
+    }
+
+    static int Selected(const QAbstractItemView& view)
+    {
+        const QModelIndexList rows = view.selectionModel()->selectedIndexes();
+        return rows.size() == 1 ? rows.first().row() : rows.isEmpty() ? -1 : -2;
+    }
+
+    void Apply(const Step& step)
+    {
+        QStringList texts;
+        switch (step.op) {
+        case Op::Refill:
+            list->ResetContent();
+            [[fallthrough]];
+        case Op::Fill:
+            for (int k = 0; k < step.n; ++k)
+                texts.append(ItemText(k));
+            list->AddStrings(texts);
+            break;
+        case Op::FillLazy:
+            list->AddStrings(step.n, [](int k) { return ItemText(k); });
+            break;
+        case Op::Eat:
+            list->AddString(ItemText(step.n));
+            list->SetCurSel(list->GetCount() - 1);
+            SetCurSelOnOracle(list->GetCount() - 1);
+            break;
+        case Op::Delete: {
+            const bool bSelected = Selected(*oracle) == step.n;
+            list->DeleteString(step.n);
+            if (bSelected)
+                oracle->selectionModel()->clearSelection();
+            break;
+        }
+        case Op::Select:
+            list->SetCurSel(step.n);
+            SetCurSelOnOracle(step.n);
+            break;
+        case Op::Rename:
+            list->SetString(list->GetCurSel(), ItemText(step.n));
+            break;
+        case Op::Key:
+            for (QWidget* w : {static_cast<QWidget*>(list), static_cast<QWidget*>(oracle)}) {
+                QKeyEvent press(QEvent::KeyPress, step.n, Qt::NoModifier);
+                QApplication::sendEvent(w, &press);
+            }
+            break;
+        case Op::Wheel:
+            for (QAbstractItemView* w :
+                 {static_cast<QAbstractItemView*>(list), static_cast<QAbstractItemView*>(oracle)}) {
+                const QPointF at(100, 50);
+                QWheelEvent wheel(at, w->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * step.n),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(w->viewport(), &wheel);
+            }
+            break;
+        case Op::Click:
+            for (QAbstractItemView* w :
+                 {static_cast<QAbstractItemView*>(list), static_cast<QAbstractItemView*>(oracle)}) {
+                const QPointF at(w->viewport()->width() / 2, step.n);
+                const QPointF global = w->viewport()->mapToGlobal(at);
+                QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(w->viewport(), &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+                QApplication::sendEvent(w->viewport(), &release);
+            }
+            break;
+        case Op::Resize:
+            list->resize(list->width(), step.n);
+            oracle->resize(oracle->width(), step.n);
+            break;
+        case Op::Widen:
+            list->resize(step.n, list->height());
+            oracle->resize(step.n, oracle->height());
+            break;
+        case Op::FontPoints: {
+            QFont font = window.font();
+            font.setPointSize(font.pointSize() + step.n);
+            oracle->setFont(font);
+            list->setFont(font);
+            break;
+        }
+        case Op::ScrollValue:
+            list->verticalScrollBar()->setValue(step.n);
+            oracle->verticalScrollBar()->setValue(step.n);
+            break;
+        }
+    }
+
+    // Both lists alike after the event loop has run and their layouts are done.
+    void ExpectAlike(const std::string& where)
+    {
+        SCOPED_TRACE(where);
+        QApplication::processEvents();
+        oracle->doItemsLayout();
+        list->doItemsLayout();
+        QApplication::processEvents();
+        const QScrollBar* ours = list->verticalScrollBar();
+        const QScrollBar* theirs = oracle->verticalScrollBar();
+        EXPECT_EQ(ours->minimum(), theirs->minimum());
+        EXPECT_EQ(ours->maximum(), theirs->maximum());
+        EXPECT_EQ(ours->pageStep(), theirs->pageStep());
+        EXPECT_EQ(ours->singleStep(), theirs->singleStep());
+        EXPECT_EQ(ours->value(), theirs->value());
+        EXPECT_EQ(ours->isVisibleTo(&window), theirs->isVisibleTo(&window));
+        ASSERT_EQ(list->viewport()->size(), oracle->viewport()->size());
+        EXPECT_EQ(list->currentIndex().row(), oracle->currentIndex().row());
+        EXPECT_EQ(Selected(*list), Selected(*oracle));
+        EXPECT_EQ(list->GetCurSel(), Selected(*oracle));
+        // The item under every other pixel row, at the left edge, the middle and the right edge.
+        const int width = list->viewport()->width();
+        int misses = 0;
+        for (int y = -3; y < list->viewport()->height() + 3; y += 2)
+            for (int x : {0, width / 2, width - 1}) {
+                const QPoint at(x, y);
+                const QModelIndex a = list->indexAt(at);
+                const QModelIndex b = oracle->indexAt(at);
+                misses += a.row() != b.row();
+                if (a.isValid() && b.isValid())
+                    misses += list->visualRect(a) != oracle->visualRect(b);
+            }
+        EXPECT_EQ(misses, 0);
+        EXPECT_EQ(list->grab().toImage(), oracle->grab().toImage()) << "pixels";
+        // With the focus, the current item is framed.
+        list->setFocus();
+        const QImage focused = list->grab().toImage();
+        oracle->setFocus();
+
+        EXPECT_EQ(focused, oracle->grab().toImage()) << "pixels with the focus";
+        elsewhere->setFocus();
+    }
+
+    QWidget window;
+    CFoodListBox* list = nullptr;
+    COldFoodList* oracle = nullptr;
+    QLineEdit* elsewhere = nullptr;
+};
+
+TEST_F(FoodListScrollingTest, PagesFromEveryItemAtEveryViewportHeightAsAPlainListView)
+{
+    // Viewports of less than one item, exactly one or two items, and many; each item current in turn.
+    Apply({Op::Fill, 80});
+    for (int height : {15, 16, 30, 31, 32, 44, 45, 58, 59, 61, 97, 133, 200}) {
+        Apply({Op::Resize, height});
+        int misses = 0;
+        for (int key : {Qt::Key_PageUp, Qt::Key_PageDown})
+            for (int row = 0; row < 80; ++row) {
+                Apply({Op::Select, row});
+                Apply({Op::Key, key});
+                QApplication::processEvents();
+                if (list->currentIndex().row() != oracle->currentIndex().row() ||
+                    list->verticalScrollBar()->value() != oracle->verticalScrollBar()->value()) {
+                    ++misses;
+                    ADD_FAILURE() << "height " << height << (key == Qt::Key_PageUp ? " up" : " down")
+                                  << " from " << row << ": " << list->currentIndex().row() << " against "
+                                  << oracle->currentIndex().row();
+                }
+            }
+        EXPECT_EQ(misses, 0) << "viewport of list height " << height;
+    }
+}
+
+struct Case
+{
+    const char* name;
+    std::vector<Step> steps;
+};
+
+TEST_F(FoodListScrollingTest, ScrollsSelectsAndDrawsLikeAPlainListView)
+{
+    const Case cases[] = {
+        {"a few items that fit",
+         {{Op::Fill, 3},
+          {Op::Key, Qt::Key_Down},
+          {Op::Key, Qt::Key_End},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Wheel, 1},
+          {Op::Click, 30},
+          {Op::Click, 190},
+          {Op::Delete, 0},
+          {Op::Delete, 0},
+          {Op::Delete, 0},
+          {Op::Fill, 1}}},
+        {"pages through a long list",
+         {{Op::Fill, 80},
+          {Op::Key, Qt::Key_Down},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_Up},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Key, Qt::Key_End},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_Home},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Key, Qt::Key_Left},
+          {Op::Key, Qt::Key_Right}}},
+        {"wheel, clicks and selecting far away",
+         {{Op::Fill, 60},
+          {Op::Wheel, 2},
+          {Op::Click, 5},
+          {Op::Click, 197},
+          {Op::Wheel, -1},
+          {Op::Select, 45},
+          {Op::Select, 2},
+          {Op::Select, 59},
+          {Op::Key, Qt::Key_Up},
+          {Op::Wheel, 20},
+          {Op::Wheel, -40},
+          {Op::ScrollValue, 17},
+          {Op::Click, 100},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Select, -1}}},
+        {"eating onto the end of a long meal",
+         {{Op::FillLazy, 200},
+          {Op::Eat, 3},
+          {Op::Eat, 4},
+          {Op::ScrollValue, 0},
+          {Op::Eat, 1},
+          {Op::Select, 10},
+          {Op::Rename, 3},
+          {Op::Eat, 0},
+          {Op::Delete, 202},
+          {Op::Delete, 0},
+          {Op::Key, Qt::Key_PageUp}}},
+        {"deleting, renaming and refilling while scrolled",
+         {{Op::Fill, 50},
+          {Op::ScrollValue, 30},
+          {Op::Select, 35},
+          {Op::Rename, 3},
+          {Op::Rename, 4},
+          {Op::Delete, 35},
+          {Op::Delete, 0},
+          {Op::Delete, 48},
+          {Op::Refill, 40},
+          {Op::Refill, 5},
+          {Op::Refill, 60},
+          {Op::ScrollValue, 55},
+          {Op::Refill, 2},
+          {Op::Key, Qt::Key_Down}}},
+        {"resizing and a new font",
+         {{Op::Fill, 40},
+          {Op::ScrollValue, 20},
+          {Op::Select, 25},
+          {Op::Resize, 133},
+          {Op::Resize, 61},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Widen, 180},
+          {Op::Widen, 420},
+          {Op::Resize, 350},
+          {Op::FontPoints, 4},
+          {Op::Key, Qt::Key_End},
+          {Op::FontPoints, -1},
+          {Op::Resize, 200},
+          {Op::Resize, 2000}}},
+        {"a viewport about one item high",
+         {{Op::Fill, 30},
+          {Op::Resize, 40},
+          {Op::Key, Qt::Key_Down},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_PageDown},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Key, Qt::Key_End},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Wheel, -2},
+          {Op::Eat, 1},
+          {Op::Resize, 70},
+          {Op::Key, Qt::Key_PageUp}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->ResetContent();
+        list->setGeometry(0, 0, 300, 200);
+        oracle->setGeometry(350, 0, 300, 200);
+        list->setFont(window.font());
+        oracle->setFont(window.font());
+        list->verticalScrollBar()->setValue(0);
+        oracle->verticalScrollBar()->setValue(0);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            Apply(c.steps[i]);
+            ExpectAlike("step " + std::to_string(i + 1));
+        }
+    }
+}
+
+} // namespace
