@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPalette>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -79,6 +80,11 @@ void CVytApp::WriteProfileInt(const std::string& section, const std::string& key
 
 bool CVytApp::InitInstance(const CCommandLine& commandLine)
 {
+    // Qt splits a tall gradient fill (a scroll bar's, the tool bar's) over its global thread pool, which
+    // then starts a thread per core at the first paint and keeps each for half a minute with its own stack,
+    // malloc arena and event dispatcher. The program has no other work for the pool, and one worker draws
+    // the same pixels for a fraction of the memory.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     ApplyDialogColours();
 
     // The frame reads the recent-file list as it is made. A new day follows at once, so the menu bar gets

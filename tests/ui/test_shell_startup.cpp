@@ -15,8 +15,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -97,6 +100,21 @@ TEST_F(ShellStartup, EmptyCommandLineGivesANewDayAndTheSplash)
     // The desktop learns the day file type once the window is up.
     EXPECT_TRUE(QFile::exists(
         m_dir.filePath(QStringLiteral("XDG_DATA_HOME/applications/quorvanta-gravidel.desktop"))));
+}
+
+// Start-up leaves Qt one thread for the fills it would spread over every core; the window must not look
+// any different for it.
+TEST_F(ShellStartup, TheWindowDrawnWithOnePaintThreadEqualsItDrawnWithOnePerCore)
+{
+    CMainFrame* frame = Start({}).MainFrame();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int nStarted = pool->maxThreadCount();
+    const QImage one = frame->grab().toImage();
+    pool->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+    const QImage many = frame->grab().toImage();
+    pool->setMaxThreadCount(nStarted);
+    ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(one, many);
 }
 
 TEST_F(ShellStartup, WaitForOpenGivesNoDayAndNoSplash)
