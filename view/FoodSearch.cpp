@@ -3,6 +3,7 @@
 #include "core/Food.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -23,7 +24,23 @@ constexpr SLowerPair LATIN_EXTENDED_PAIRS[] = {
 // which lets the compiler keep them in registers: this runs over every food name.
 void LowerInPlace(char* const chars, const std::size_t n)
 {
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t HIGH_BITS = 0x80 * ONES;
     for (std::size_t i = 0; i < n; ++i) {
+        // Eight ASCII bytes at once: none of them is part of a two-byte letter, and each capital gains 0x20.
+        // Bytes below 0x80 plus at most 0x3F cannot carry into their neighbours.
+        std::uint64_t word = 0;
+        while (i + sizeof word <= n &&
+               (std::memcpy(&word, chars + i, sizeof word), (word & HIGH_BITS) == 0)) {
+            const std::uint64_t atLeastA = word + (0x80 - 'A') * ONES;
+            const std::uint64_t beyondZ = word + (0x80 - 'Z' - 1) * ONES;
+            word |= ((atLeastA ^ beyondZ) & HIGH_BITS) >> 2;
+            std::memcpy(chars + i, &word, sizeof word);
+            i += sizeof word;
+        }
+        if (i >= n) {
+            break;
+        }
         const auto c = static_cast<unsigned char>(chars[i]);
         if (c >= 'A' && c <= 'Z') {
             chars[i] = static_cast<char>(c - 'A' + 'a');
@@ -123,6 +140,8 @@ CFoodSearchIndex CFoodSearchIndex::Builtin(const std::function<std::string(std::
 {
     CFoodSearchIndex index;
     index.m_texts.reserve(BUILTIN_FOOD_COUNT);
+    index.m_starts.reserve(BUILTIN_FOOD_COUNT);
+    index.m_lengths.reserve(BUILTIN_FOOD_COUNT);
     for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
         std::string text = builtinText(n);
         // The number and its ";" become blanks, as SearchCandidate makes them.
@@ -137,6 +156,13 @@ CFoodSearchIndex CFoodSearchIndex::Builtin(const std::function<std::string(std::
 CFoodSearchIndex CFoodSearchIndex::Personal(std::vector<std::string> names)
 {
     CFoodSearchIndex index;
+    std::size_t nChars = 0;
+    for (const std::string& name : names) {
+        nChars += name.size() + 1;
+    }
+    index.m_candidates.reserve(nChars);
+    index.m_starts.reserve(names.size());
+    index.m_lengths.reserve(names.size());
     for (const std::string& name : names) {
         index.Add(name, 0);
     }

@@ -73,6 +73,25 @@ TEST(FoodSearchText, LowerCaseMapping)
     }
 }
 
+TEST(FoodSearchText, LowerCaseMappingOfLongTexts)
+{
+    // Every ASCII byte and two-byte letters around them, at each alignment of a run of eight bytes.
+    std::string ascii;
+    std::string asciiLowered;
+    for (int c = 1; c < 128; ++c) {
+        ascii += static_cast<char>(c);
+        asciiLowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    for (std::size_t offset = 0; offset <= 8; ++offset) {
+        const std::string text = std::string(offset, 'Q') + ascii + "\xC3\x89PINARDS \xC3\x97 \xC5\xA0" +
+                                 ascii + "\xC5\xB8" + ascii + "\xC3";
+        const std::string lowered = std::string(offset, 'q') + asciiLowered +
+                                    "\xC3\xA9pinards \xC3\x97 \xC5\xA1" + asciiLowered + "\xC3\xBF" +
+                                    asciiLowered + "\xC3";
+        EXPECT_EQ(SearchLower(text), lowered) << "offset " << offset;
+    }
+}
+
 TEST(FoodSearchText, CandidateBlanksTheNumberArea)
 {
     EXPECT_EQ(SearchCandidate("164;Eggs, cooked, fried (1 egg)"), "    eggs, cooked, fried (1 egg)");
