@@ -2,6 +2,7 @@
 // the total of a typical saved day as the weight control plan asks for it.
 #include "core/Day.h"
 #include "core/DayArchive.h"
+#include "core/DayTotals.h"
 #include "core/Food.h"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CDayMeals MakeDay(int nEntries)
+// Foods of every length over the six meals in turn, servings 0.5 + k x servingsStep for k = 0..6.
+CDayMeals MakeDay(int nEntries, float servingsStep = 1.0f)
 {
     CDayMeals meals;
     for (int i = 0; i < nEntries; ++i)
         meals[static_cast<std::size_t>(i % MEAL_COUNT)].Add(std::make_unique<CFood>(
-            static_cast<std::uint16_t>((i * 37) % 961), 0.5f + static_cast<float>(i % 7)));
+            static_cast<std::uint16_t>((i * 37) % 961), 0.5f + static_cast<float>(i % 7) * servingsStep));
     return meals;
 }
 
@@ -33,12 +35,13 @@ CDayMeals MakeDay(int nEntries)
 class CBenchFile
 {
 public:
-    explicit CBenchFile(const char* name, int nEntries)
+    CBenchFile(const char* name, const CDayMeals& meals)
         : m_path((fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".qdy"))
                      .string())
     {
-        WriteDayFile(m_path, MakeDay(nEntries));
+        WriteDayFile(m_path, meals);
     }
+    CBenchFile(const char* name, int nEntries) : CBenchFile(name, MakeDay(nEntries)) {}
     ~CBenchFile()
     {
         std::error_code ec;
@@ -164,6 +167,38 @@ void BM_TotalsOfLargestDay(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * MAX_DAY_ENTRIES);
 }
 BENCHMARK(BM_TotalsOfLargestDay)->Unit(benchmark::kMicrosecond);
+
+// The day the open benchmark of the diet view opens: 30,000 entries, 5,000 a meal, servings that are not all
+// whole. Reading its file and its totals are the core's share of opening it.
+constexpr int OPENED_DAY = 30000;
+
+CDayMeals MakeOpenedDay()
+{
+    return MakeDay(OPENED_DAY, 0.75f);
+}
+
+void BM_ReadOpenedDayFile(benchmark::State& state)
+{
+    static const CBenchFile file("bench-day-opened", MakeOpenedDay());
+    for (auto _ : state) {
+        CDayMeals day = ReadDayFile(file.Path());
+        benchmark::DoNotOptimize(day[0].GetAt(0));
+    }
+    state.SetItemsProcessed(state.iterations() * OPENED_DAY);
+}
+BENCHMARK(BM_ReadOpenedDayFile)->Unit(benchmark::kMicrosecond);
+
+// The totals of each meal and of the day, as the diet view counts them when it opens the day.
+void BM_DayTotalsOfOpenedDay(benchmark::State& state)
+{
+    const CDayMeals day = MakeOpenedDay();
+    for (auto _ : state) {
+        CDayTotals totals = CDayTotals::Of(day);
+        benchmark::DoNotOptimize(totals.m_dayTotal.m_lAmount.data());
+    }
+    state.SetItemsProcessed(state.iterations() * OPENED_DAY);
+}
+BENCHMARK(BM_DayTotalsOfOpenedDay)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
