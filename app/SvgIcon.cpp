@@ -1,5 +1,7 @@
 #include "app/SvgIcon.h"
 
+#include "app/PrerenderedIcons.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPaintDevice>
@@ -12,15 +14,51 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
-// One SVG file, parsed, and the pictures drawn of it so far.
+// One SVG file, its pictures drawn at build time, the file parsed once a picture of another size is needed,
+// and the pictures made of it so far.
 struct CSvgPictures
 {
-    explicit CSvgPictures(const QString& path) : renderer(path) {}
+    explicit CSvgPictures(const QString& file) : path(file)
+    {
+        for (const CPrerenderedIcon& icon : PrerenderedIcons())
+            if (path == QLatin1String(icon.resource))
+                prerendered.push_back(&icon);
+    }
 
-    QSvgRenderer renderer;
+    QSvgRenderer& Renderer()
+    {
+        if (!renderer)
+            renderer = std::make_unique<QSvgRenderer>(path);
+        return *renderer;
+    }
+
+    // A file drawn at build time was valid then, and the same file is built into the program.
+    bool IsValid() { return !prerendered.empty() || Renderer().isValid(); }
+
+    QSize DefaultSize()
+    {
+        if (!prerendered.empty())
+            return QSize(prerendered.front()->own.width, prerendered.front()->own.height);
+        return Renderer().defaultSize();
+    }
+
+    // The picture drawn at build time at that size in device pixels, or a null image.
+    QImage Prerendered(const QSize& size) const
+    {
+        for (const CPrerenderedIcon* icon : prerendered)
+            if (icon->size.width == size.width() && icon->size.height == size.height())
+                return QImage(reinterpret_cast<const uchar*>(icon->pixels), size.width(), size.height(),
+                              size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+        return QImage();
+    }
+
+    QString path;
+    std::vector<const CPrerenderedIcon*> prerendered;
+    std::unique_ptr<QSvgRenderer> renderer;
     std::map<std::tuple<int, int, int>, QPixmap> pixmaps; // by width and height in device pixels, and mode
 };
 
@@ -45,13 +83,13 @@ public:
 
     QIconEngine* clone() const override { return new CSvgIconEngine(m_pictures); }
     QString key() const override { return QStringLiteral("CSvgIconEngine"); }
-    bool isNull() override { return !m_pictures->renderer.isValid(); }
+    bool isNull() override { return !m_pictures->IsValid(); }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
     {
-        if (!m_pictures->renderer.isValid())
+        if (!m_pictures->IsValid())
             return QSize();
-        QSize actual = m_pictures->renderer.defaultSize();
+        QSize actual = m_pictures->DefaultSize();
         if (!actual.isNull())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
@@ -67,10 +105,14 @@ public:
             const QSize actual = actualSize(size, mode, state);
             if (actual.isEmpty())
                 return QPixmap();
-            picture = QPixmap(actual);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            m_pictures->renderer.render(&painter);
+            if (const QImage drawn = m_pictures->Prerendered(actual); !drawn.isNull()) {
+                picture = QPixmap::fromImage(drawn);
+            } else {
+                picture = QPixmap(actual);
+                picture.fill(Qt::transparent);
+                QPainter painter(&picture);
+                m_pictures->Renderer().render(&painter);
+            }
         } else {
             picture = pixmap(size, QIcon::Normal, state);
             if (picture.isNull())
@@ -110,7 +152,7 @@ private:
 QIcon SvgIcon(const QString& path)
 {
     std::shared_ptr<CSvgPictures> pictures = PicturesOf(path);
-    if (!pictures->renderer.isValid())
+    if (!pictures->IsValid())
         return QIcon();
     return QIcon(new CSvgIconEngine(std::move(pictures)));
 }

@@ -1,11 +1,17 @@
 // The program's SVG icons draw exactly what Qt's own SVG icon engine draws, in every mode, size and pixel
 // ratio the program asks for.
+#include "app/PrerenderedIcons.h"
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 static void InitShellResourcesForTest()
 {
@@ -49,6 +55,38 @@ TEST(SvgIcon, DrawsAsQtsOwnEngineDoes)
             }
         }
     }
+}
+
+// The pictures drawn at build time are what the renderer draws of the program's own resource now, and the
+// icon hands them out as they are.
+TEST(SvgIcon, PicturesDrawnAtBuildTimeAreTheResourcesDrawnNow)
+{
+    InitShellResourcesForTest();
+    InitDesktopResources();
+    std::set<std::string> resources;
+    for (const CPrerenderedIcon& icon : PrerenderedIcons()) {
+        const QString path = QString::fromLatin1(icon.resource);
+        resources.insert(icon.resource);
+        QSvgRenderer renderer(path);
+        ASSERT_TRUE(renderer.isValid()) << icon.resource;
+        EXPECT_EQ(QSize(icon.own.width, icon.own.height), renderer.defaultSize()) << icon.resource;
+        const QSize size(icon.size.width, icon.size.height);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        renderer.render(&painter);
+        painter.end();
+        const QImage drawn(reinterpret_cast<const uchar*>(icon.pixels), size.width(), size.height(),
+                           size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(drawn == expected) << icon.resource << " " << size.width() << "x" << size.height();
+        EXPECT_TRUE(Picture(SvgIcon(path), size, 1.0, QIcon::Normal) == expected)
+            << icon.resource << " " << size.width() << "x" << size.height();
+    }
+    // What the program shows at start: the toolbar, the day window's icon, the program's icon.
+    for (const char* file :
+         {":/toolbar/new.svg", ":/toolbar/open.svg", ":/toolbar/save.svg", ":/toolbar/print.svg",
+          ":/toolbar/about.svg", ":/toolbar/contexthelp.svg", DAY_ICON_RESOURCE, PROGRAM_ICON_RESOURCE})
+        EXPECT_EQ(resources.count(file), 1u) << file;
 }
 
 TEST(SvgIcon, AMissingOrBrokenFileGivesANullIcon)
