@@ -249,7 +249,8 @@ TEST(DayEncoding, ReadingInWindowsOfAnySizeGivesWhatOneBufferGives)
     for (int i = 7; i <= 9; ++i)
         hex += " 07 80 0" + std::to_string(i) + " 00 00 00 40 40 01 80 0" + std::to_string(i) +
                " 01 00 00 80 3F";
-    hex += " 00 00 03 00 07 80 10 00 00 00 80 3F 01 80 11 00 00 00 80 3F 07 80 12 00 01 00 00 00 00 00 00 00 00 00";
+    hex += " 00 00 03 00 07 80 10 00 00 00 80 3F 01 80 11 00 00 00 80 3F 07 80 12 00 01 00 00 00 00 00 00 00 "
+           "00 00";
     const Bytes day = Hex(hex);
     ASSERT_EQ(Entries(DecodeDay(day)).size(), 15u);
 
