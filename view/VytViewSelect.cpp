@@ -142,9 +142,19 @@ void CVytView::OnSearch()
 {
     m_lbFood->ResetContent();
     const std::string pattern = m_editSearch->text().toStdString();
+    // The hits go into the list in one insertion, as far as it has room, rather than one row at a time.
+    QStringList hits;
+    const int nRoom = CFoodListBox::MAX_ITEMS - m_lbFood->GetCount();
     const SFoodSearchResult result =
         RunFoodSearch(pattern, BuiltinSearchIndex(), HavePersonalFile() ? &PersonalSearchIndex() : nullptr,
-                      [this](const std::string& text) { return m_lbFood->AddString(Text(text)) >= 0; });
+                      [&](const std::string& text) {
+                          if (hits.size() >= nRoom) {
+                              return false;
+                          }
+                          hits.push_back(Text(text));
+                          return true;
+                      });
+    m_lbFood->AddStrings(hits);
 
     if (result.bListFull) {
         ShowViewMessage(this, tr("Not enough space to display all items!"));
