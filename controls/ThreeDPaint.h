@@ -36,6 +36,10 @@ void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style);
 // faster than it strokes an outline.
 void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color);
 
+// Draws text as painter.drawText(rect, flags, text) draws it, pixel for pixel. A single line aligned
+// vertically centred (left, right or centred across) is laid out once per text and font and kept.
+void DrawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
+
 // Draws text with the given Qt alignment flags in colour, with the highlight and shadow that style asks for.
 void DrawText3D(QPainter& painter, const QRect& rect, int flags, const QString& text, const QColor& color,
                 Font3D style);

@@ -113,6 +113,6 @@ void CThreeDPanel::paintEvent(QPaintEvent*)
         percent = QString::number(m_nFloodPercent) + QLatin1Char('%');
     if (!percent.isEmpty()) {
         painter.setPen(m_percentColor.isValid() ? m_percentColor : m_foreColor);
-        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, percent);
+        threed::DrawTextLine(painter, text, Qt::AlignCenter | Qt::TextSingleLine, percent);
     }
 }

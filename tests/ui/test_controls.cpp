@@ -266,6 +266,84 @@ TEST(ThreeDPanelTest, LaterSiblingsLieOverEarlierOnes)
     EXPECT_EQ(Pixel(image, 60, 50), QColor(255, 0, 0));
 }
 
+// The panels' and frames' texts are drawn from kept layouts; they must give drawText's pixels for every text
+// a grid shows, in each alignment, in boxes wider, just as wide and narrower than the text (clipped), shorter
+// and taller than a line, in several fonts, translated as a child widget is painted, on a device with twice
+// as many pixels per point, with the direction set or left to the text, and again once the line is kept.
+TEST(ThreeDPaintTest, KeptLinesDrawTheSamePixelsAsDrawText)
+{
+    QStringList texts = {QStringLiteral("0"),
+                         QStringLiteral("0%"),
+                         QStringLiteral("100%"),
+                         QStringLiteral("-"),
+                         QStringLiteral("1234.5"),
+                         QStringLiteral("grams"),
+                         QStringLiteral("kcalories"),
+                         QStringLiteral("retinol eq."),
+                         QStringLiteral("Day Total"),
+                         QStringLiteral("% RDA"),
+                         QStringLiteral("Food Item"),
+                         QStringLiteral("x & y"),
+                         QStringLiteral("Vitamin B\u2081\u2082"),
+                         QStringLiteral("tab\there"),
+                         QStringLiteral(" padded "),
+                         QString::fromUtf8("\xc2\xb5g \xc3\x97 2")};
+    for (int r = 0; r < 40; ++r)
+        texts << QString::number(r * 37.25, 'f', r % 3);
+    QFont small = QApplication::font();
+    small.setPointSize(8);
+    QFont bold = QApplication::font();
+    bold.setPointSize(12);
+    bold.setBold(true);
+    QFont underlined = QApplication::font();
+    underlined.setUnderline(true);
+    const int alignments[] = {Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                              Qt::AlignCenter | Qt::TextSingleLine, Qt::AlignLeft | Qt::AlignTop};
+    const QRect boxes[] = {{4, 3, 150, 17}, {4, 3, 150, 12}, {4, 3, 150, 30}, {2, 5, 21, 16}, {0, 0, 7, 14}};
+    int nCompared = 0;
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const QFont& font : {QApplication::font(), small, bold, underlined}) {
+            for (const QString& text : texts) {
+                for (const int flags : alignments) {
+                    for (const QRect& box : boxes) {
+                        // The second pass finds the line kept; it paints with the direction set as a widget's
+                        // painter has it, the first with the direction left to the text.
+                        for (int pass = 0; pass < 2; ++pass) {
+                            QImage expected(QSize(160, 40) * ratio, QImage::Format_RGB32);
+                            expected.setDevicePixelRatio(ratio);
+                            expected.fill(Qt::white);
+                            QImage actual = expected;
+                            const auto draw = [&](QImage& image, bool bKept) {
+                                QPainter painter(&image);
+                                painter.translate(3, 1);
+                                if (pass == 1)
+                                    painter.setLayoutDirection(Qt::LeftToRight);
+                                painter.setFont(font);
+                                painter.setPen(QColor(0x80, 0, 0xFF));
+                                if (bKept)
+                                    threed::DrawTextLine(painter, box, flags, text);
+                                else
+                                    painter.drawText(box, flags, text);
+                                // What is drawn next is not clipped by the line's clipping.
+                                painter.fillRect(QRect(150, 35, 4, 4), Qt::black);
+                            };
+                            draw(expected, false);
+                            draw(actual, true);
+                            ++nCompared;
+                            ASSERT_EQ(actual, expected)
+                                << text.toStdString() << " flags " << flags << " box " << box.width() << "x"
+                                << box.height() << " font " << font.toString().toStdString() << " ratio "
+                                << ratio << " pass " << pass;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(nCompared, 2 * 4 * texts.size() * 4 * 5 * 2);
+}
+
 TEST(ThreeDFrameTest, CaptionSitsOnTheTopEdge)
 {
     struct Case
