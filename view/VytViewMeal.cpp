@@ -16,12 +16,20 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The meal list's text of an entry: its food text, and its servings when they are not one.
+QString EntryText(std::uint16_t nFood, float fServings)
+{
+    return Text(MealEntryText(CFood::GetFoodName(nFood), fServings));
+}
+
 QString EntryText(const CFood& entry)
 {
-    return Text(MealEntryText(CFood::GetFoodName(entry.m_nFood), entry.m_fServings));
+    return EntryText(entry.m_nFood, entry.m_fServings);
 }
 
 } // namespace
@@ -64,13 +72,27 @@ void CVytView::OnMealChange()
     m_nMeal = static_cast<std::int16_t>(m);
     m_lbMeal->ResetContent();
     ClearItemColumn();
+    // The list makes an entry's text when it first shows, measures or is asked for it, so a long meal costs
+    // the screenful shown. A built-in food's name never changes; a personal food's name can change with its
+    // file while the list stands, so that text is made now, as when every text was made at once.
+    struct SListedEntry
+    {
+        std::uint16_t nFood;
+        float fServings;
+        QString strText; // made now for a personal food
+    };
     const CMeal& meal = m_pDoc->m_meal[m_nMeal];
-    QStringList texts;
-    texts.reserve(meal.GetSize());
+    auto entries = std::make_shared<std::vector<SListedEntry>>();
+    entries->reserve(static_cast<std::size_t>(meal.GetSize()));
     for (int i = 0; i < meal.GetSize(); ++i) {
-        texts.append(EntryText(*meal.GetAt(i)));
+        const CFood& entry = *meal.GetAt(i);
+        entries->push_back({entry.m_nFood, entry.m_fServings,
+                            entry.m_nFood < FIRST_USER_FOOD ? QString() : EntryText(entry)});
     }
-    m_lbMeal->AddStrings(texts);
+    m_lbMeal->AddStrings(static_cast<int>(entries->size()), [entries](int k) {
+        const SListedEntry& entry = (*entries)[static_cast<std::size_t>(k)];
+        return entry.nFood < FIRST_USER_FOOD ? EntryText(entry.nFood, entry.fServings) : entry.strText;
+    });
     ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
 }
 

@@ -5,7 +5,11 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -339,6 +343,65 @@ TEST_F(FoodListBoxTest, AddingManyAtOnceEqualsAddingOneByOne)
     EXPECT_EQ(list->AddStrings({"1;Last", "2;One too many"}), 1);
     EXPECT_EQ(list->GetCount(), CFoodListBox::MAX_ITEMS);
     EXPECT_EQ(list->GetText(CFoodListBox::MAX_ITEMS - 1), "1;Last");
+}
+
+TEST_F(FoodListBoxTest, TextsFromAMakerAreMadeWhenFirstNeededAndReadAsIfAdded)
+{
+    const auto textOf = [](int k) {
+        return QStringLiteral("%1;Food %1%2")
+            .arg(k)
+            .arg(k % 3 == 0 ? " with a name long enough to wrap twice" : "");
+    };
+    constexpr int COUNT = 3000;
+    QStringList texts;
+    for (int k = 0; k < COUNT; ++k)
+        texts << textOf(k);
+    CFoodListBox added(&window);
+    added.setGeometry(list->geometry());
+    added.AddStrings(texts);
+    int made = 0;
+    std::vector<int> timesMade(COUNT);
+    EXPECT_EQ(list->AddStrings(COUNT,
+                               [&](int k) {
+                                   ++made;
+                                   ++timesMade[static_cast<size_t>(k)];
+                                   return textOf(k);
+                               }),
+              COUNT);
+    window.show();
+    list->SetCurSel(COUNT - 1); // scrolled to the end, as after eating
+    added.SetCurSel(COUNT - 1);
+    list->doItemsLayout();
+    added.doItemsLayout();
+    EXPECT_EQ(Grab(), added.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(list->verticalScrollBar()->value(), added.verticalScrollBar()->value());
+    EXPECT_LT(made, 100) << "only the items shown and those of the last page are made";
+
+    // A deleted or replaced item's text is never made; the others read as added, each made once.
+    list->DeleteString(1500);
+    added.DeleteString(1500);
+    list->SetString(1600, "1;Replaced"); // the item added 1601st
+    added.SetString(1600, "1;Replaced");
+    for (int i = 0; i < list->GetCount(); ++i) {
+        ASSERT_EQ(list->GetText(i), added.GetText(i)) << i;
+        ASSERT_EQ(list->GetDrawnText(i), added.GetDrawnText(i)) << i;
+        ASSERT_EQ(list->GetItemHeight(i), added.GetItemHeight(i)) << i;
+    }
+    EXPECT_EQ(timesMade[1500], 0);
+    EXPECT_EQ(timesMade[1601], 0);
+    EXPECT_EQ(std::count(timesMade.begin(), timesMade.end(), 1), COUNT - 2);
+
+    // A second fill from a maker follows the first; emptying the list lets go of the maker.
+    EXPECT_EQ(list->AddStrings(2, [](int k) { return QStringLiteral("%1;Second").arg(k); }), 2);
+    EXPECT_EQ(list->GetText(list->GetCount() - 1), "1;Second");
+    EXPECT_EQ(list->GetText(list->GetCount() - 3), textOf(COUNT - 1));
+    list->ResetContent();
+    made = 0;
+    EXPECT_EQ(list->AddStrings(CFoodListBox::MAX_ITEMS + 5, textOf), CFoodListBox::MAX_ITEMS);
+    EXPECT_EQ(list->GetText(CFoodListBox::MAX_ITEMS - 1), textOf(CFoodListBox::MAX_ITEMS - 1));
+    EXPECT_EQ(list->AddStrings(1, textOf), 0) << "full";
+    EXPECT_EQ(made, 0) << "the first maker is no longer called";
+    EXPECT_EQ(selChanges, 0);
 }
 
 TEST_F(FoodListBoxTest, HeightsFollowWordWrapping)

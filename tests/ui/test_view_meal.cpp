@@ -393,6 +393,33 @@ TEST_F(ViewMeal, AChosenMealListsEveryEntryAsItsFoodAndServings)
     }
 }
 
+// A long meal's entries far below the shown ones read as their foods were named when the meal was chosen,
+// also a personal food renamed in its file since.
+TEST_F(ViewMeal, AListedMealKeepsTheNamesItWasChosenWith)
+{
+    UsePersonalFile({"\"Soup (1 bowl)\",250,100"});
+    for (int i = 0; i < 400; ++i) {
+        m_doc->m_meal[1].Add(std::make_unique<CFood>(
+            static_cast<std::uint16_t>(i % 3 == 0 ? FIRST_USER_FOOD : i), i % 2 == 0 ? 1.0f : 2.5f));
+    }
+    Open();
+    ChooseMeal(1);
+    {
+        QFile file(m_dir.filePath("userfood.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\"Beef stew, thick (1 bowl)\",250,100\r\n");
+    }
+    ASSERT_EQ(MealList()->GetCount(), 400);
+    for (int i : {0, 3, 200, 201, 399}) {
+        const QString food = i % 3 == 0 ? QStringLiteral("1961;Soup (1 bowl)")
+                                        : QString::fromUtf8(FoodData::FOOD_NAME_TEXT[i]);
+        EXPECT_EQ(MealList()->GetText(i), food + (i % 2 == 0 ? "" : "  \u00D7 2.5")) << i;
+    }
+    // Chosen again, the meal reads as the file reads now.
+    ChooseMeal(1);
+    EXPECT_EQ(MealList()->GetText(399), "1961;Beef stew, thick (1 bowl)  \u00D7 2.5");
+}
+
 TEST_F(ViewMeal, TotalsStayTheSumOfTheEntriesWhenThePersonalFileChanges)
 {
     UsePersonalFile({"\"Soup (1 bowl)\",250,100", "\"Bread (1 slice)\",30,80"});
