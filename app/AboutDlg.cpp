@@ -3,6 +3,7 @@
 #include "app/ShellRegistration.h"
 #include "controls/DialogColours.h"
 #include "controls/HelpTopic.h"
+#include "controls/SvgPicture.h"
 #include "core/StringTable.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -54,15 +54,9 @@ QPixmap RenderIcon(const QString& path, QSize size, qreal ratio)
     QSize pixels = size * ratio;
     QPixmap pixmap;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid())
+        pixmap = QPixmap::fromImage(SvgPicture(path, pixels));
+        if (pixmap.isNull())
             return {};
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        pixmap = QPixmap::fromImage(image);
     } else {
         QImageReader reader(path);
         reader.setScaledSize(pixels);

@@ -1,6 +1,7 @@
 #include "app/SvgIcon.h"
 
 #include "app/PrerenderedIcons.h"
+#include "controls/SvgPicture.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -9,17 +10,17 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 namespace {
 
-// One SVG file, its pictures drawn at build time, the file parsed once a picture of another size is needed,
-// and the pictures made of it so far.
+// One SVG file, its pictures drawn at build time, its own size once needed, and the pictures made of it so
+// far. Sizes not drawn at build time are drawn through Qt's SVG image plugin (controls/SvgPicture.h).
 struct CSvgPictures
 {
     explicit CSvgPictures(const QString& file) : path(file)
@@ -29,21 +30,17 @@ struct CSvgPictures
                 prerendered.push_back(&icon);
     }
 
-    QSvgRenderer& Renderer()
-    {
-        if (!renderer)
-            renderer = std::make_unique<QSvgRenderer>(path);
-        return *renderer;
-    }
-
     // A file drawn at build time was valid then, and the same file is built into the program.
-    bool IsValid() { return !prerendered.empty() || Renderer().isValid(); }
+    bool IsValid() { return DefaultSize().isValid(); }
 
+    // The file's own size; invalid when it cannot be read.
     QSize DefaultSize()
     {
         if (!prerendered.empty())
             return QSize(prerendered.front()->own.width, prerendered.front()->own.height);
-        return Renderer().defaultSize();
+        if (!defaultSize)
+            defaultSize = SvgDefaultSize(path);
+        return *defaultSize;
     }
 
     // The picture drawn at build time at that size in device pixels, or a null image.
@@ -58,7 +55,7 @@ struct CSvgPictures
 
     QString path;
     std::vector<const CPrerenderedIcon*> prerendered;
-    std::unique_ptr<QSvgRenderer> renderer;
+    std::optional<QSize> defaultSize;
     std::map<std::tuple<int, int, int>, QPixmap> pixmaps; // by width and height in device pixels, and mode
 };
 
@@ -108,10 +105,9 @@ public:
             if (const QImage drawn = m_pictures->Prerendered(actual); !drawn.isNull()) {
                 picture = QPixmap::fromImage(drawn);
             } else {
-                picture = QPixmap(actual);
-                picture.fill(Qt::transparent);
-                QPainter painter(&picture);
-                m_pictures->Renderer().render(&painter);
+                picture = QPixmap::fromImage(SvgPicture(m_pictures->path, actual));
+                if (picture.isNull())
+                    return picture;
             }
         } else {
             picture = pixmap(size, QIcon::Normal, state);

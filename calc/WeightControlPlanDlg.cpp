@@ -5,6 +5,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/MessageBox.h"
 #include "controls/SpinButton.h"
+#include "controls/SvgPicture.h"
 #include "core/DayArchive.h"
 #include "core/FileError.h"
 #include "core/NumberText.h"
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
@@ -114,14 +114,14 @@ QListWidget* NewList(QWidget* parent, const QRect& box)
 QIcon GraphPicture()
 {
     InitPlanResources();
-    QSvgRenderer svg(QStringLiteral(":/plan/graph.svg"));
     QIcon icon;
     for (int scale : {1, 2}) {
-        QPixmap pixmap(32 * scale, 32 * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        svg.render(&painter);
-        painter.end();
+        QPixmap pixmap =
+            QPixmap::fromImage(SvgPicture(QStringLiteral(":/plan/graph.svg"), QSize(32, 32) * scale));
+        if (pixmap.isNull()) { // the button keeps its size without a picture
+            pixmap = QPixmap(QSize(32, 32) * scale);
+            pixmap.fill(Qt::transparent);
+        }
         pixmap.setDevicePixelRatio(scale);
         icon.addPixmap(pixmap);
     }

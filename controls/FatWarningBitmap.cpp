@@ -1,8 +1,8 @@
 #include "controls/FatWarningBitmap.h"
 
+#include "controls/SvgPicture.h"
+
 #include <QGuiApplication>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <cmath>
 
 // The resource file lives in a static library: register it by hand, or the linker may drop it.
@@ -47,17 +47,12 @@ QPixmap FatWarningBitmap(int id)
     if (!IsFatWarningBitmap(id))
         return QPixmap();
     InitViewResources();
-    QSvgRenderer renderer(QStringLiteral(":/view/bitmaps/%1.svg").arg(id));
-    if (!renderer.isValid())
-        return QPixmap();
     const qreal ratio = BitmapRatio();
     const int side = BitmapSide(ratio);
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-    }
+    QPixmap pixmap =
+        QPixmap::fromImage(SvgPicture(QStringLiteral(":/view/bitmaps/%1.svg").arg(id), QSize(side, side)));
+    if (pixmap.isNull())
+        return pixmap;
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
