@@ -55,6 +55,8 @@ enum class Op
     Key,         // a key press n
     Wheel,       // n notches of the mouse wheel, down when positive
     Click,       // a left click at y = n in the viewport (x in the middle)
+    Drag,        // the left button pressed at y = 10, moved to y = n and let go there (n kept out of the
+                 // viewport's edges, where the view would start scrolling on a timer)
     Resize,      // both lists n pixels high
     Widen,       // both lists n pixels wide
     FontPoints,  // both lists' font n points larger than the window's
@@ -177,6 +179,22 @@ protected:
                 QApplication::sendEvent(w->viewport(), &release);
             }
             break;
+        case Op::Drag:
+            for (QAbstractItemView* w :
+                 {static_cast<QAbstractItemView*>(list), static_cast<QAbstractItemView*>(oracle)}) {
+                const QPointF from(w->viewport()->width() / 2, 10);
+                const QPointF to(w->viewport()->width() / 2, step.n);
+                QMouseEvent press(QEvent::MouseButtonPress, from, w->viewport()->mapToGlobal(from),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w->viewport(), &press);
+                QMouseEvent move(QEvent::MouseMove, to, w->viewport()->mapToGlobal(to), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w->viewport(), &move);
+                QMouseEvent release(QEvent::MouseButtonRelease, to, w->viewport()->mapToGlobal(to),
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(w->viewport(), &release);
+            }
+            break;
         case Op::Resize:
             list->resize(list->width(), step.n);
             oracle->resize(oracle->width(), step.n);
@@ -290,6 +308,8 @@ TEST_F(FoodListScrollingTest, ScrollsSelectsAndDrawsLikeAPlainListView)
           {Op::Wheel, 1},
           {Op::Click, 30},
           {Op::Click, 190},
+          {Op::Drag, 150},
+          {Op::Drag, 40},
           {Op::Delete, 0},
           {Op::Delete, 0},
           {Op::Delete, 0},
@@ -325,7 +345,10 @@ TEST_F(FoodListScrollingTest, ScrollsSelectsAndDrawsLikeAPlainListView)
           {Op::ScrollValue, 17},
           {Op::Click, 100},
           {Op::Key, Qt::Key_PageDown},
-          {Op::Select, -1}}},
+          {Op::Select, -1},
+          {Op::Drag, 150},
+          {Op::Drag, 100},
+          {Op::Drag, 20}}},
         {"eating onto the end of a long meal",
          {{Op::FillLazy, 200},
           {Op::Eat, 3},
