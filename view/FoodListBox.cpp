@@ -135,12 +135,14 @@ public:
     void AppendMade(int count, CFoodListBox::TextMaker textOf)
     {
         MakeAllTexts();
-        std::vector<Item> items(static_cast<size_t>(count));
+        const int row = rowCount();
+        beginInsertRows(QModelIndex(), row, row + count - 1);
+        m_items.resize(m_items.size() + static_cast<size_t>(count));
         for (int k = 0; k < count; ++k)
-            items[static_cast<size_t>(k)].nMake = k;
+            m_items[static_cast<size_t>(row + k)].nMake = k;
         m_textOf = std::move(textOf);
         m_nToMake = count;
-        Append(std::move(items));
+        endInsertRows();
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override

@@ -16,7 +16,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,19 +81,31 @@ void CVytView::OnMealChange()
     {
         std::uint16_t nFood;
         float fServings;
-        QString strText; // made now for a personal food
+    };
+    struct SListedMeal
+    {
+        std::vector<SListedEntry> entries;
+        std::vector<std::pair<int, QString>> personal; // by place in the meal, in order
     };
     const CMeal& meal = m_pDoc->m_meal[m_nMeal];
-    auto entries = std::make_shared<std::vector<SListedEntry>>();
-    entries->reserve(static_cast<std::size_t>(meal.GetSize()));
+    auto listed = std::make_shared<SListedMeal>();
+    listed->entries.reserve(static_cast<std::size_t>(meal.GetSize()));
     for (int i = 0; i < meal.GetSize(); ++i) {
         const CFood& entry = *meal.GetAt(i);
-        entries->push_back({entry.m_nFood, entry.m_fServings,
-                            entry.m_nFood < FIRST_USER_FOOD ? QString() : EntryText(entry)});
+        listed->entries.push_back({entry.m_nFood, entry.m_fServings});
+        if (entry.m_nFood >= FIRST_USER_FOOD) {
+            listed->personal.emplace_back(i, EntryText(entry));
+        }
     }
-    m_lbMeal->AddStrings(static_cast<int>(entries->size()), [entries](int k) {
-        const SListedEntry& entry = (*entries)[static_cast<std::size_t>(k)];
-        return entry.nFood < FIRST_USER_FOOD ? EntryText(entry.nFood, entry.fServings) : entry.strText;
+    m_lbMeal->AddStrings(static_cast<int>(listed->entries.size()), [listed](int k) {
+        const SListedEntry& entry = listed->entries[static_cast<std::size_t>(k)];
+        if (entry.nFood < FIRST_USER_FOOD) {
+            return EntryText(entry.nFood, entry.fServings);
+        }
+        const auto made =
+            std::lower_bound(listed->personal.begin(), listed->personal.end(), k,
+                             [](const std::pair<int, QString>& p, int place) { return p.first < place; });
+        return made->second;
     });
     ShowColumn(1, m_totals.m_mealTotal[m_nMeal]);
 }
