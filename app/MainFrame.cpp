@@ -17,12 +17,14 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -171,11 +173,26 @@ CMainFrame::~CMainFrame()
     delete m_pHelp.data();
 }
 
+void CMainFrame::FitToScreen()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+}
+
+void CMainFrame::LayOutForScreen()
+{
+    FitToScreen();
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    // A hidden scroll area places its viewport, where day windows are maximized, only once told its size.
+    QResizeEvent resize(m_pArea->size(), QSize());
+    QCoreApplication::sendEvent(m_pArea, &resize);
+}
+
 void CMainFrame::ShowMaximizedOnScreen()
 {
     // Without a window manager nothing maximizes the window; it is given the screen's free area first.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    FitToScreen();
     showMaximized();
     // Nor does anything give it the keyboard there; a window manager decides for itself.
     activateWindow();

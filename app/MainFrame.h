@@ -33,6 +33,9 @@ public:
 
     // Shows the window maximized, giving it the screen's available area itself where no window manager does.
     void ShowMaximizedOnScreen();
+    // Gives the hidden window the screen's available area and lays its parts out for it, so that a day window
+    // made before the window is shown is laid out for the size it shows at.
+    void LayOutForScreen();
     // Gives the window the program icon. The window system takes it drawn at several sizes, which is no part
     // of the first picture: the application sets it once the window has been painted.
     void SetProgramIcon();
@@ -94,6 +97,8 @@ private:
     void ShowGreyedPrompt(QMenu* menu, const QPoint& pos);
 
     void UpdateMenuBar();
+    // Gives the window the primary screen's available area.
+    void FitToScreen();
     void UpdateTitle();
     void UpdateRecentFiles();
     void UpdateWindowMenu();

@@ -89,7 +89,15 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
 
     // The frame reads the recent-file list as it is made. A new day follows at once, so the menu bar gets
     // the day's menus straight away rather than being filled twice.
-    m_pMainFrame = std::make_unique<CMainFrame>(nullptr, commandLine.action == StartAction::NewDay);
+    const bool bNewDay = commandLine.action == StartAction::NewDay;
+    m_pMainFrame = std::make_unique<CMainFrame>(nullptr, bNewDay);
+    // A new day is built into the still hidden window, laid out for the screen, so that the window appears
+    // with its whole picture instead of standing empty while the day is made. A day opened from a path
+    // follows the showing: a message about the file needs the window behind it.
+    if (bNewDay) {
+        m_pMainFrame->LayOutForScreen();
+        m_pMainFrame->DocManager().OnFileNew();
+    }
     m_pMainFrame->ShowMaximizedOnScreen();
 
     // The splash window goes over the main window once that has been drawn, as a shown and updated window
@@ -112,9 +120,7 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     }
 
     switch (commandLine.action) {
-    case StartAction::NewDay:
-        m_pMainFrame->DocManager().OnFileNew();
-        break;
+    case StartAction::NewDay: // made before the window was shown
     case StartAction::WaitForOpen:
         break;
     case StartAction::OpenFile:

@@ -8,6 +8,7 @@
 #include "core/CommandLine.h"
 #include "core/ProfileFile.h"
 #include "core/VytDoc.h"
+#include "view/ViewLayout.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -219,6 +220,41 @@ TEST_F(ShellStartup, TheMenusFollowTheDaysOpenAfterStart)
     expecting.SetDayFollows(false);
     expecting.UpdateCommands();
     EXPECT_EQ(titles(&expecting), noDayMenus);
+}
+
+// A new day is built into the window before it is shown. The window must then show what it showed when the
+// day was made in the shown window: the day laid out for the same size, the same pixels.
+TEST_F(ShellStartup, ANewDayMadeBeforeTheWindowIsShownLooksAsOneMadeAfter)
+{
+    const auto settle = [] {
+        const QDeadlineTimer deadline(300);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    const auto form = [] {
+        const CViewRect& rc = g_viewLayout.rcBack;
+        return QRect(rc.left, rc.top, rc.Width(), rc.Height());
+    };
+    ResetViewLayout();
+    QImage madeAfter;
+    QRect formAfter;
+    {
+        CMainFrame frame(nullptr, true);
+        frame.ShowMaximizedOnScreen();
+        frame.DocManager().OnFileNew();
+        frame.SetDayFollows(false);
+        frame.UpdateCommands();
+        settle();
+        madeAfter = frame.grab().toImage();
+        formAfter = form();
+        frame.DocManager().CloseAllDocuments();
+    }
+    ResetViewLayout();
+    CMainFrame* frame = Start({}).MainFrame();
+    settle();
+    EXPECT_EQ(form(), formAfter);
+    EXPECT_GT(formAfter.width(), 400);
+    EXPECT_EQ(frame->grab().toImage(), madeAfter);
 }
 
 TEST_F(ShellStartup, TheApplicationKeepsWholeNumbersInTheSettingsFile)
