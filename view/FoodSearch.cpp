@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -209,17 +208,15 @@ bool CFoodSearchIndex::ForEachMatch(std::string_view loweredPattern,
         return true;
     }
     const char* const all = m_candidates.data();
-    const char* const end = all + m_candidates.size();
-    // Skips up to the pattern's length at each step, which reads few of the bytes of a long run of names.
-    const std::boyer_moore_horspool_searcher searcher(loweredPattern.begin(), loweredPattern.end());
+    const std::size_t size = m_candidates.size();
     std::size_t i = 0;    // the candidate that position from lies in
     std::size_t from = 0; // where the rest of the search starts
     while (i < nCount) {
-        const char* const found = std::search(all + from, end, searcher);
-        if (found == end) {
+        const void* found = ::memmem(all + from, size - from, loweredPattern.data(), loweredPattern.size());
+        if (found == nullptr) {
             break;
         }
-        const auto at = static_cast<std::size_t>(found - all);
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - all);
         i = static_cast<std::size_t>(
                 std::upper_bound(m_starts.begin() + static_cast<std::ptrdiff_t>(i), m_starts.end(), at) -
                 m_starts.begin()) -
