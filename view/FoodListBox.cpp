@@ -253,7 +253,7 @@ QString FoodListDisplayText(const QString& itemText)
 }
 
 CFoodListBox::CFoodListBox(QWidget* parent)
-    : QAbstractItemView(parent),
+    : QListView(parent),
       m_pModel(new CFoodListModel([this](CFoodListModelItem& item) { Measure(item); }, this)),
       m_pLayouts(std::make_unique<QCache<QString, CWrappedTextLayout>>(KEPT_LAYOUTS))
 {
@@ -263,6 +263,8 @@ CFoodListBox::CFoodListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(false);
+    setWordWrap(true);
     setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
     // The scroll range follows the items at the next turn of the event loop, or sooner when a scroll to an
@@ -433,7 +435,7 @@ void CFoodListBox::RemeasureAll()
 
 void CFoodListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QAbstractItemView::selectionChanged(selected, deselected);
+    QListView::selectionChanged(selected, deselected);
     if (m_nSilent == 0)
         emit SelChange();
 }
@@ -445,7 +447,7 @@ QItemSelectionModel::SelectionFlags CFoodListBox::selectionCommand(const QModelI
     // selected and a click below the last item changes nothing.
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    return QAbstractItemView::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+    return QListView::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
                ? QItemSelectionModel::NoUpdate
                : QItemSelectionModel::ClearAndSelect;
 }
@@ -492,7 +494,7 @@ void CFoodListBox::mousePressEvent(QMouseEvent* event)
 {
     const int before = GetCurSel();
     const QModelIndex hit = indexAt(event->position().toPoint());
-    QAbstractItemView::mousePressEvent(event);
+    QListView::mousePressEvent(event);
     // A list box reports a click on the item already selected as well.
     if (event->button() == Qt::LeftButton && hit.isValid() && hit.row() == before && GetCurSel() == before)
         emit SelChange();
@@ -501,21 +503,21 @@ void CFoodListBox::mousePressEvent(QMouseEvent* event)
 void CFoodListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex hit = indexAt(event->position().toPoint());
-    QAbstractItemView::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && hit.isValid())
         emit DblClk();
 }
 
 void CFoodListBox::resizeEvent(QResizeEvent* event)
 {
-    QAbstractItemView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event); // not the list view's, which would place every item again
     if (m_nMeasuredWidth != MeasureWidth())
         RemeasureAll();
 }
 
 void CFoodListBox::changeEvent(QEvent* event)
 {
-    QAbstractItemView::changeEvent(event);
+    QListView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_pWrapper.reset();
         m_pLayouts->clear(); // shaped in the old font
@@ -685,6 +687,23 @@ void CFoodListBox::updateGeometries()
     // The scroll bar shows or hides now, not at the next turn of the event loop, so the viewport has its
     // final width before anything is painted.
     setViewportMargins(viewportMargins());
+}
+
+void CFoodListBox::doItemsLayout()
+{
+    // Only the scroll range: items are placed as they are painted.
+    QAbstractItemView::doItemsLayout();
+}
+
+void CFoodListBox::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles)
+{
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
+QSize CFoodListBox::viewportSizeHint() const
+{
+    return QAbstractItemView::viewportSizeHint();
 }
 
 void CFoodListBox::scrollContentsBy(int, int)

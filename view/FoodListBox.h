@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractItemView>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,8 +28,9 @@ QString FoodListDisplayText(const QString& itemText);
 // the last page of items begins, and its page step is how many items fit on that last page. It knows only the
 // item count, the top item and the heights it has measured, so filling and painting cost what the items shown
 // cost, however long the list is: the range is found by measuring a screenful back from the end, and painting
-// measures from the top item down until the viewport is full.
-class CFoodListBox : public QAbstractItemView
+// measures from the top item down until the viewport is full. It is a QListView to the rest of the program
+// and to accessibility tools, but replaces all of that view's placing of items, which would measure them all.
+class CFoodListBox : public QListView
 {
     Q_OBJECT
 public:
@@ -76,6 +77,7 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
+    void doItemsLayout() override;
 
 signals:
     void SelChange();
@@ -89,6 +91,9 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void updateGeometries() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    QSize viewportSizeHint() const override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

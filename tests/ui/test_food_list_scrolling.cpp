@@ -3,6 +3,7 @@
 // same scroll bar, selection, hit items and pixels.
 #include "view/FoodListBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -287,6 +288,33 @@ TEST_F(FoodListScrollingTest, PagesFromEveryItemAtEveryViewportHeightAsAPlainLis
                 }
             }
         EXPECT_EQ(misses, 0) << "viewport of list height " << height;
+    }
+}
+
+// To an accessibility tool the list is the list view it was: the same kind of control, and the same items
+// with the same names, places and selection.
+TEST_F(FoodListScrollingTest, AccessibilityToolsSeeTheSameListView)
+{
+    for (const Step& step : {Step{Op::Fill, 40}, Step{Op::ScrollValue, 12}, Step{Op::Select, 20},
+                             Step{Op::Key, Qt::Key_PageDown}, Step{Op::Eat, 2}, Step{Op::Delete, 3}})
+        Apply(step);
+    ExpectAlike("filled and chosen");
+    QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* theirs = QAccessible::queryAccessibleInterface(oracle);
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(ours->role(), theirs->role());
+    ASSERT_EQ(ours->childCount(), theirs->childCount());
+    EXPECT_GE(ours->childCount(), list->GetCount());
+    const QPoint shift = oracle->mapToGlobal(QPoint()) - list->mapToGlobal(QPoint());
+    for (int i = 0; i < ours->childCount(); ++i) {
+        QAccessibleInterface* a = ours->child(i);
+        QAccessibleInterface* b = theirs->child(i);
+        ASSERT_TRUE(a != nullptr && b != nullptr) << i;
+        EXPECT_EQ(a->role(), b->role()) << i;
+        EXPECT_EQ(a->text(QAccessible::Name), b->text(QAccessible::Name)) << i;
+        EXPECT_EQ(a->rect().translated(shift), b->rect()) << i;
+        EXPECT_EQ(a->state().selected, b->state().selected) << i;
     }
 }
 
