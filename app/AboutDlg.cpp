@@ -1,9 +1,9 @@
 #include "app/AboutDlg.h"
 
 #include "app/ShellRegistration.h"
+#include "app/SvgIcon.h"
 #include "controls/DialogColours.h"
 #include "controls/HelpTopic.h"
-#include "controls/SvgPicture.h"
 #include "core/StringTable.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ QPixmap RenderIcon(const QString& path, QSize size, qreal ratio)
     QSize pixels = size * ratio;
     QPixmap pixmap;
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        pixmap = QPixmap::fromImage(SvgPicture(path, pixels));
+        pixmap = QPixmap::fromImage(SvgIconPicture(path, pixels));
         if (pixmap.isNull())
             return {};
     } else {

@@ -19,6 +19,18 @@
 
 namespace {
 
+bool IsOfSize(const CPrerenderedIcon& icon, const QSize& size)
+{
+    return icon.size.width == size.width() && icon.size.height == size.height();
+}
+
+// The picture drawn at build time, over the program's own constant pixels (no copy).
+QImage PictureOf(const CPrerenderedIcon& icon)
+{
+    return QImage(reinterpret_cast<const uchar*>(icon.pixels), icon.size.width, icon.size.height,
+                  icon.size.width * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
 // One SVG file, its pictures drawn at build time, its own size once needed, and the pictures made of it so
 // far. Sizes not drawn at build time are drawn through Qt's SVG image plugin (controls/SvgPicture.h).
 struct CSvgPictures
@@ -47,9 +59,8 @@ struct CSvgPictures
     QImage Prerendered(const QSize& size) const
     {
         for (const CPrerenderedIcon* icon : prerendered)
-            if (icon->size.width == size.width() && icon->size.height == size.height())
-                return QImage(reinterpret_cast<const uchar*>(icon->pixels), size.width(), size.height(),
-                              size.width() * 4, QImage::Format_ARGB32_Premultiplied);
+            if (IsOfSize(*icon, size))
+                return PictureOf(*icon);
         return QImage();
     }
 
@@ -151,4 +162,12 @@ QIcon SvgIcon(const QString& path)
     if (!pictures->IsValid())
         return QIcon();
     return QIcon(new CSvgIconEngine(std::move(pictures)));
+}
+
+QImage SvgIconPicture(const QString& path, QSize pixels)
+{
+    for (const CPrerenderedIcon& icon : PrerenderedIcons())
+        if (IsOfSize(icon, pixels) && path == QLatin1String(icon.resource))
+            return PictureOf(icon);
+    return SvgPicture(path, pixels);
 }

@@ -3,6 +3,7 @@
 #include "app/PrerenderedIcons.h"
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
+#include "controls/SvgPicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -87,6 +88,34 @@ TEST(SvgIcon, PicturesDrawnAtBuildTimeAreTheResourcesDrawnNow)
          {":/toolbar/new.svg", ":/toolbar/open.svg", ":/toolbar/save.svg", ":/toolbar/print.svg",
           ":/toolbar/about.svg", ":/toolbar/contexthelp.svg", DAY_ICON_RESOURCE, PROGRAM_ICON_RESOURCE})
         EXPECT_EQ(resources.count(file), 1u) << file;
+}
+
+// A picture of a file at a size is what SvgPicture draws of that file at that size, taken from the pictures
+// drawn at build time where one fits: the same file at another size, or another file at the same size, is
+// not taken for it.
+TEST(SvgIcon, APictureIsTheFileDrawnAtTheSizeAsked)
+{
+    InitShellResourcesForTest();
+    InitDesktopResources();
+    const struct
+    {
+        const char* file;
+        QSize pixels;
+    } cases[] = {
+        {PROGRAM_ICON_RESOURCE, {32, 32}},   {PROGRAM_ICON_RESOURCE, {16, 16}},
+        {PROGRAM_ICON_RESOURCE, {128, 128}}, {PROGRAM_ICON_RESOURCE, {48, 48}},
+        {PROGRAM_ICON_RESOURCE, {32, 16}},   {DAY_ICON_RESOURCE, {16, 16}},
+        {DAY_ICON_RESOURCE, {32, 32}},       {":/toolbar/new.svg", {16, 15}},
+        {":/toolbar/open.svg", {16, 15}},    {":/toolbar/open.svg", {32, 30}},
+    };
+    for (const auto& [file, pixels] : cases) {
+        const QString path = QString::fromLatin1(file);
+        const QImage expected = SvgPicture(path, pixels);
+        ASSERT_FALSE(expected.isNull()) << file;
+        EXPECT_TRUE(SvgIconPicture(path, pixels).convertToFormat(expected.format()) == expected)
+            << file << " " << pixels.width() << "x" << pixels.height();
+    }
+    EXPECT_TRUE(SvgIconPicture(QStringLiteral(":/no/such/icon.svg"), QSize(32, 32)).isNull());
 }
 
 TEST(SvgIcon, AMissingOrBrokenFileGivesANullIcon)
