@@ -3,6 +3,7 @@
 #include "controls/TextWrapper.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QCache>
 #include <QItemSelection>
@@ -75,6 +76,17 @@ public:
 private:
     QCache<QString, CWrappedTextLayout>* m_pLayouts; // the list's, for its current font
 };
+
+// Tells assistive tools of an event on an item, named by its row as a list view names its items (no item of
+// the list is ever hidden).
+void NotifyAssistiveTools(QWidget* list, QAccessible::Event type, const QModelIndex& index)
+{
+    if (!index.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(list, type);
+    event.setChild(index.row());
+    QAccessible::updateAccessibility(&event);
+}
 
 } // namespace
 
@@ -435,7 +447,11 @@ void CFoodListBox::RemeasureAll()
 
 void CFoodListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QListView::selectionChanged(selected, deselected);
+    // Assistive tools hear of the item by its row, not through the list view, which would name it by the
+    // place its own layout gives it; that layout never runs here, so it would name none.
+    NotifyAssistiveTools(this, QAccessible::SelectionAdd, selected.indexes().value(0));
+    NotifyAssistiveTools(this, QAccessible::SelectionRemove, deselected.indexes().value(0));
+    QAbstractItemView::selectionChanged(selected, deselected);
     if (m_nSilent == 0)
         emit SelChange();
 }
@@ -490,8 +506,16 @@ bool CFoodListBox::SelectTyped(const QString& typed)
     return false;
 }
 
+void CFoodListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous); // named by its row, as in selectionChanged
+    // Also without the keyboard focus, as the list view of this Qt tells them.
+    NotifyAssistiveTools(this, QAccessible::Focus, current);
+}
+
 void CFoodListBox::mousePressEvent(QMouseEvent* event)
 {
+    m_bScrolledSincePress = false;
     const int before = GetCurSel();
     const QModelIndex hit = indexAt(event->position().toPoint());
     QListView::mousePressEvent(event);
@@ -624,6 +648,10 @@ void CFoodListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid() || index.model() != m_pModel || index.row() >= GetCount())
         return;
+    // Scrolling, by the user or the program, after a click on a half-shown item leaves the list where it
+    // scrolled to instead of bringing the clicked item back into view.
+    if (m_bInTimer && m_bScrolledSincePress)
+        return;
     executeDelayedItemsLayout(); // the range must hold the place scrolled to
     const int row = index.row();
     const int top = TopRow();
@@ -659,6 +687,13 @@ void CFoodListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
     else if (hint == PositionAtCenter)
         value = row - nFit / 2;
     verticalScrollBar()->setValue(value);
+}
+
+void CFoodListBox::timerEvent(QTimerEvent* event)
+{
+    m_bInTimer = true;
+    QListView::timerEvent(event);
+    m_bInTimer = false;
 }
 
 void CFoodListBox::updateGeometries()
@@ -708,6 +743,7 @@ QSize CFoodListBox::viewportSizeHint() const
 
 void CFoodListBox::scrollContentsBy(int, int)
 {
+    m_bScrolledSincePress = true; // the item clicked last is left where it is now
     // Items are painted from the new top item down.
     viewport()->update();
 }

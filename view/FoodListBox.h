@@ -97,6 +97,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void timerEvent(QTimerEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,4 +131,8 @@ private:
     std::unique_ptr<QCache<QString, CWrappedTextLayout>> m_pLayouts;
     QString m_strTyped;
     QElapsedTimer m_typedTimer;
+    // A click on an item only partly shown brings it into view a moment later, unless the list has scrolled
+    // since the click (the item view does that scroll from its timer).
+    bool m_bScrolledSincePress = false;
+    bool m_bInTimer = false;
 };

@@ -5,12 +5,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -447,6 +449,135 @@ TEST_F(FoodListScrollingTest, ScrollsSelectsAndDrawsLikeAPlainListView)
             Apply(c.steps[i]);
             ExpectAlike("step " + std::to_string(i + 1));
         }
+    }
+}
+
+// What assistive tools are told of a list: its role and items, each item's role, text, state and place in the
+// list's own coordinates, the item at a point, the focused item and the selection.
+std::vector<std::string> AssistiveView(QAbstractItemView& view)
+{
+    std::vector<std::string> lines;
+    // No tool listens here, so the list's interface is not told of changes to the items and would keep items
+    // of earlier contents: each look starts from a new one.
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(&view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+    if (list == nullptr)
+        return {"none"};
+    const QPoint origin = view.mapToGlobal(QPoint(0, 0));
+    const auto stateText = [](QAccessible::State state) {
+        return std::to_string(state.focusable) + std::to_string(state.focused) +
+               std::to_string(state.selectable) + std::to_string(state.selected) +
+               std::to_string(state.invisible) + std::to_string(state.offscreen) +
+               std::to_string(state.disabled);
+    };
+    const auto rectText = [&](const QRect& r) {
+        return std::to_string(r.x() - origin.x()) + "," + std::to_string(r.y() - origin.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    };
+    QAccessibleInterface* focus = list->focusChild();
+    lines.push_back("list role " + std::to_string(list->role()) + " items " +
+                    std::to_string(list->childCount()) + " state " + stateText(list->state()) + " focus " +
+                    std::to_string(focus ? list->indexOfChild(focus) : -1));
+    if (QAccessibleTableInterface* table = list->tableInterface())
+        lines.push_back("rows " + std::to_string(table->rowCount()) + " columns " +
+                        std::to_string(table->columnCount()) + " selected " +
+                        std::to_string(table->selectedCellCount()));
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item == nullptr) {
+            lines.push_back("item " + std::to_string(i) + " missing");
+            continue;
+        }
+        const QAccessibleTableCellInterface* cell = item->tableCellInterface();
+        lines.push_back("item " + std::to_string(i) + " role " + std::to_string(item->role()) + " '" +
+                        item->text(QAccessible::Name).toStdString() + "' state " + stateText(item->state()) +
+                        " at " + rectText(item->rect()) + " row " +
+                        std::to_string(cell ? cell->rowIndex() : -1) + " index " +
+                        std::to_string(list->indexOfChild(item)));
+    }
+    for (int y = -2; y < view.height() + 2; y += 3) {
+        QAccessibleInterface* hit = list->childAt(origin.x() + view.width() / 2, origin.y() + y);
+        lines.push_back("at y " + std::to_string(y) + ": " +
+                        std::to_string(hit ? list->indexOfChild(hit) : -1));
+    }
+    return lines;
+}
+
+TEST_F(FoodListScrollingTest, AssistiveToolsAreToldWhatAPlainListViewTellsThem)
+{
+    const Case cases[] = {
+        {"an empty list", {}},
+        {"a long list", {{Op::Fill, 40}}},
+        {"selected, scrolled and focused", {{Op::Fill, 40}, {Op::Select, 12}, {Op::ScrollValue, 9}}},
+        {"scrolled to its end", {{Op::Fill, 40}, {Op::Key, Qt::Key_End}}},
+        {"a few items", {{Op::Fill, 3}, {Op::Click, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->ResetContent();
+        list->verticalScrollBar()->setValue(0);
+        oracle->verticalScrollBar()->setValue(0);
+        for (const Step& step : c.steps)
+            Apply(step);
+        ExpectAlike("before");
+        for (QWidget* focused : {static_cast<QWidget*>(elsewhere), static_cast<QWidget*>(list)}) {
+            focused->setFocus();
+            const std::vector<std::string> ours = AssistiveView(*list);
+            if (focused == list)
+                oracle->setFocus();
+            const std::vector<std::string> theirs = AssistiveView(*oracle);
+            // The list view names its items, so the two are not alike by both telling nothing.
+            const std::string first = "item 0 role " + std::to_string(QAccessible::ListItem) + " '" +
+                                      FoodListDisplayText(ItemText(0)).toStdString() + "'";
+            if (list->GetCount() > 0) {
+                ASSERT_GT(theirs.size(), 2u);
+                EXPECT_EQ(theirs[2].rfind(first, 0), 0u) << theirs[2];
+            }
+            EXPECT_EQ(ours, theirs) << (focused == list ? "with the focus" : "without the focus");
+        }
+        elsewhere->setFocus();
+    }
+}
+
+// Lets the event loop run for ms milliseconds, so that the lists' timers fire.
+void RunEventsFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
+TEST_F(FoodListScrollingTest, AHalfShownItemClickedComesIntoViewUnlessTheListScrollsFirst)
+{
+    // A click on the item cut by the viewport's bottom scrolls it into view a moment later (after the time a
+    // double click could take); a scroll in that moment, by the wheel, the scroll bar or the program, cancels
+    // that, as in a plain list view.
+    const Case cases[] = {
+        {"left alone", {}},
+        {"wheeled up", {{Op::Wheel, -2}}},
+        {"wheeled down", {{Op::Wheel, 1}}},
+        {"scroll bar moved", {{Op::ScrollValue, 0}}},
+        {"another item selected", {{Op::Select, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->ResetContent();
+        Apply({Op::Fill, 60});
+        Apply({Op::ScrollValue, 10});
+        ExpectAlike("scrolled");
+        Apply({Op::Click, list->viewport()->height() - 2});
+        for (const Step& step : c.steps)
+            Apply(step);
+        const int before = oracle->verticalScrollBar()->value();
+        RunEventsFor(QApplication::doubleClickInterval() + 300);
+        if (c.steps.empty()) {
+            EXPECT_NE(oracle->verticalScrollBar()->value(), before) << "the plain list view did not scroll";
+        }
+        ExpectAlike("a moment later");
     }
 }
 
