@@ -76,6 +76,8 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
             env.push_back(std::string(name) + "=" + value);
     const std::string spawnNs = std::to_string(NowNs());
     env.push_back("GRAVIDEL_STARTUP_SPAWN_NS=" + spawnNs);
+    if (mode == "splash")
+        env.push_back("GRAVIDEL_STARTUP_UNTIL=splash");
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -195,6 +197,15 @@ void BM_StartupRatioNewDayToMenuBar(benchmark::State& state)
     RunRatio(state, "newday", "menubar");
 }
 
+// The whole start of a new day, to the first paint of the splash window that follows the main window's: its
+// peak memory is what a start takes (the splash window, the program's icon, the open socket and the
+// registration come after the first paint). The times compare the splash's paint with the yardstick's first
+// paint, so only the memory counters mean much here.
+void BM_StartupRatioThroughSplashToMenuBar(benchmark::State& state)
+{
+    RunRatio(state, "splash", "menubar");
+}
+
 void BM_StartupRatioBareWithText(benchmark::State& state)
 {
     RunRatio(state, "menubar");
@@ -226,6 +237,10 @@ BENCHMARK(BM_StartProgramNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_StartupRatioNewDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioNoDay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatioNewDayToMenuBar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatioThroughSplashToMenuBar)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_StartupRatioBareWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
