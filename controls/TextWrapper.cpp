@@ -1,14 +1,255 @@
 #include "controls/TextWrapper.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int TOP_LEFT = Qt::AlignLeft | Qt::AlignTop;
 constexpr QRect UNBOUNDED(0, 0, 1 << 20, 1 << 20);
+
+// Lays out text of font as CWrappedTextLayout does when it draws through Qt: one line per line separator,
+// each as drawText stacks explicit lines. Returns the lines' natural extent.
+QSizeF LayOutLines(QTextLayout& layout, const QFont& font)
+{
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal leading = std::max(0, QFontMetrics(font).leading());
+    qreal height = 0;
+    qreal width = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(UNBOUNDED.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height() + leading;
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return {width, height};
+}
+
+// A character a text may be composed of word by word: printable Latin-1 other than the soft hyphen (which
+// Qt draws only where a line breaks at it).
+bool IsComposable(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF && c != 0xAD);
+}
+
+// One word as Qt shapes it alone: glyph positions from the word's origin, y from the line's top.
+struct CShapedWord
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    qreal advance = 0;    // to where the next glyph would go
+    qreal extent = 0;     // the word's natural width as Qt measures a line, with a last glyph's overhang
+    bool bUsable = false; // shaped in the font's own glyphs, as one run
+};
+
+// The words of one font shaped so far, for the whole program, and what composing lines of them needs.
+class CFontWords
+{
+public:
+    explicit CFontWords(const QFont& font);
+
+    const QFont& Font() const { return m_font; }
+    const QRawFont& RawFont() const { return m_raw; }
+
+    // Appends the glyphs of text (lines split by "\n", of composable characters) to glyphs and positions,
+    // each line at the height drawText gives it; returns the extent, or nothing when some word is not usable.
+    std::optional<QSizeF> Compose(QStringView text, QList<quint32>& glyphs, QList<QPointF>& positions);
+
+private:
+    // Shapes each of words, which are not kept yet, and keeps them.
+    void ShapeWords(const std::vector<QStringView>& words);
+
+    QFont m_font;
+    QRawFont m_raw;
+    qreal m_space = 0;      // a blank's advance
+    qreal m_lineStep = 0;   // from one line's top to the next's, as drawText stacks them
+    bool m_bUsable = false; // the font's blanks neither kern nor join with their neighbours
+    QHash<QString, CShapedWord> m_words;
+};
+
+// Kept words beyond which a font's are dropped and shaped anew: several thousand distinct words, far more
+// than the food names hold.
+constexpr qsizetype MAX_KEPT_WORDS = 16384;
+
+CFontWords::CFontWords(const QFont& font) : m_font(font)
+{
+    if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase ||
+        font.underline() || font.overline() || font.strikeOut())
+        return;
+    // The font's own glyphs, from a letter every font has, and the blank's advance between two of them.
+    {
+        QTextLayout layout(QStringLiteral("x x"), font);
+        LayOutLines(layout, font);
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs[0].positions().size() != 3)
+            return;
+        m_raw = runs[0].rawFont();
+        m_lineStep = layout.lineAt(0).height() + std::max(0, QFontMetrics(font).leading());
+        m_space = layout.lineAt(0).cursorToX(2) - layout.lineAt(0).cursorToX(1);
+    }
+    // Whether blanks kern or join with any neighbour: every composable character between blanks, and a double
+    // blank, shaped as one line must be what composing them word by word gives.
+    QString probe = QStringLiteral("  ");
+    for (char16_t c = 0x21; c <= 0xFF; ++c) {
+        if (IsComposable(c)) {
+            probe += QChar(c);
+            probe += QLatin1Char(' ');
+        }
+    }
+    QTextLayout whole(probe, font);
+    LayOutLines(whole, font);
+    const QList<QGlyphRun> runs = whole.glyphRuns();
+    m_bUsable = true;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    if (runs.size() != 1 || runs[0].rawFont() != m_raw || !Compose(probe, glyphs, positions)) {
+        m_bUsable = false;
+        return;
+    }
+    // The whole line has a glyph for each character, the blanks' too; composing leaves those out, as they
+    // draw nothing.
+    const QList<quint32> wholeGlyphs = runs[0].glyphIndexes();
+    const QList<QPointF> wholePositions = runs[0].positions();
+    m_bUsable = wholeGlyphs.size() == probe.size();
+    for (qsizetype i = 0, k = 0; m_bUsable && i < probe.size(); ++i) {
+        if (probe[i] == QLatin1Char(' '))
+            continue;
+        m_bUsable = k < glyphs.size() && glyphs[k] == wholeGlyphs[i] && positions[k] == wholePositions[i];
+        ++k;
+    }
+    m_bUsable = m_bUsable && glyphs.size() == probe.size() - probe.count(QLatin1Char(' '));
+}
+
+void CFontWords::ShapeWords(const std::vector<QStringView>& words)
+{
+    // One layout for all of them, a line each: Qt shapes each line on its own.
+    QString joined;
+    for (const QStringView word : words) {
+        if (!joined.isEmpty())
+            joined += QChar::LineSeparator;
+        joined += word;
+    }
+    QTextLayout layout(joined, m_font);
+    LayOutLines(layout, m_font);
+    for (int i = 0; i < layout.lineCount() && i < int(words.size()); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        CShapedWord shaped;
+        const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), int(words[i].size()));
+        if (runs.size() == 1 && runs[0].rawFont() == m_raw) {
+            shaped.glyphs = runs[0].glyphIndexes();
+            shaped.positions = runs[0].positions();
+            for (QPointF& p : shaped.positions)
+                p.ry() -= line.y();
+            // Where the next glyph would go: the line's natural width would also count a last glyph's
+            // overhang.
+            shaped.advance =
+                line.cursorToX(line.textStart() + int(words[i].size())) - line.cursorToX(line.textStart());
+            shaped.extent = line.naturalTextWidth();
+            shaped.bUsable = true;
+        }
+        m_words.insert(words[i].toString(), std::move(shaped));
+    }
+}
+
+std::optional<QSizeF> CFontWords::Compose(QStringView text, QList<quint32>& glyphs, QList<QPointF>& positions)
+{
+    if (!m_bUsable)
+        return std::nullopt;
+    // The words not kept yet, shaped together.
+    std::vector<QStringView> missing;
+    const auto forEachWord = [&](auto&& onWord, auto&& onBlank, auto&& onLineEnd) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const char16_t c = i < text.size() ? text[i].unicode() : u'\n';
+            if (c != u' ' && c != u'\n')
+                continue;
+            if (i > start)
+                onWord(text.mid(start, i - start));
+            if (c == u' ')
+                onBlank();
+            else
+                onLineEnd();
+            start = i + 1;
+        }
+    };
+    forEachWord(
+        [&](QStringView word) {
+            if (!m_words.contains(word.toString()) &&
+                std::find(missing.begin(), missing.end(), word) == missing.end())
+                missing.push_back(word);
+        },
+        [] {}, [] {});
+    if (!missing.empty()) {
+        if (m_words.size() + qsizetype(missing.size()) > MAX_KEPT_WORDS)
+            m_words.clear();
+        ShapeWords(missing);
+    }
+    bool bUsable = true;
+    qreal x = 0;
+    qreal top = 0;
+    qreal width = 0;
+    forEachWord(
+        [&](QStringView word) {
+            const auto it = m_words.constFind(word.toString());
+            if (it == m_words.cend() || !it->bUsable) {
+                bUsable = false;
+                return;
+            }
+            glyphs += it->glyphs;
+            for (const QPointF& p : it->positions)
+                positions.append(QPointF(p.x() + x, p.y() + top));
+            width = std::max(width, x + it->extent);
+            x += it->advance;
+        },
+        [&] { x += m_space; },
+        [&] {
+            x = 0;
+            top += m_lineStep;
+        });
+    if (!bUsable)
+        return std::nullopt;
+    return QSizeF(width, top);
+}
+
+// Fonts whose words are kept: the lists use one or two.
+constexpr std::size_t MAX_KEPT_FONTS = 8;
+
+std::vector<std::unique_ptr<CFontWords>>& KeptFonts()
+{
+    static std::vector<std::unique_ptr<CFontWords>> fonts;
+    return fonts;
+}
+
+// The kept words of font, made the first time the font is used. They go with the application object, whose
+// font engines their glyphs belong to.
+CFontWords& WordsOf(const QFont& font)
+{
+    std::vector<std::unique_ptr<CFontWords>>& fonts = KeptFonts();
+    for (const auto& words : fonts) {
+        if (words->Font() == font)
+            return *words;
+    }
+    if (fonts.empty())
+        qAddPostRoutine([] { KeptFonts().clear(); });
+    if (fonts.size() == MAX_KEPT_FONTS)
+        fonts.erase(fonts.begin());
+    fonts.push_back(std::make_unique<CFontWords>(font));
+    return *fonts.back();
+}
 
 } // namespace
 
@@ -93,28 +334,53 @@ CTextWrapper::Result CTextWrapper::Wrap(const QString& text, int width) const
     return result;
 }
 
-CWrappedTextLayout::CWrappedTextLayout(const QString& text, const QFont& font)
-    : m_layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font)
+CWrappedTextLayout::CWrappedTextLayout(const QString& text, const QFont& font) : m_text(text), m_font(font)
 {
-    // Lines as drawText stacks explicit ones: each at the height of those above plus the font's leading.
-    QTextLayout& layout = m_layout;
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    const qreal leading = std::max(0, QFontMetrics(font).leading());
-    qreal height = 0;
-    qreal width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(UNBOUNDED.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height() + leading;
-        width = std::max(width, line.naturalTextWidth());
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const bool bComposable =
+        std::all_of(chars, chars + text.size(), [](char16_t c) { return c == u'\n' || IsComposable(c); });
+    if (bComposable) {
+        CFontWords& words = WordsOf(font);
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        if (const std::optional<QSizeF> size = words.Compose(text, glyphs, positions)) {
+            m_size = *size;
+            m_bComposedEmpty = glyphs.isEmpty();
+            m_glyphs.setRawFont(words.RawFont());
+            m_glyphs.setGlyphIndexes(glyphs);
+            m_glyphs.setPositions(positions);
+            return;
+        }
     }
-    layout.endLayout();
-    m_size = QSizeF(width, height);
+    m_size = LayOutLines(const_cast<QTextLayout&>(Layout()), font);
 }
+
+CWrappedTextLayout::~CWrappedTextLayout() = default;
+
+const QTextLayout& CWrappedTextLayout::Layout() const
+{
+    if (m_layout == nullptr) {
+        m_layout = std::make_unique<QTextLayout>(
+            QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator), m_font);
+        LayOutLines(*m_layout, m_font);
+    }
+    return *m_layout;
+}
+
+namespace {
+
+// Whether glyphs drawn at positions on painter land where drawText puts them: a raster painter moved by whole
+// pixels only.
+bool DrawsGlyphsAsText(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform transform = painter.deviceTransform();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+} // namespace
 
 void CWrappedTextLayout::Draw(QPainter& painter, const QRect& rect) const
 {
@@ -123,7 +389,12 @@ void CWrappedTextLayout::Draw(QPainter& painter, const QRect& rect) const
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    m_layout.draw(&painter, rect.topLeft());
+    if (IsComposed() && DrawsGlyphsAsText(painter)) {
+        if (!m_bComposedEmpty)
+            painter.drawGlyphRun(rect.topLeft(), m_glyphs);
+    } else {
+        Layout().draw(&painter, rect.topLeft());
+    }
     if (bClip)
         painter.restore();
 }

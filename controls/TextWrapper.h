@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QSizeF>
 #include <QString>
 #include <QTextLayout>
 #include <array>
+#include <memory>
 
 // Word-wraps texts of one font to a width, fast enough for lists of thousands of items: texts of Latin-1
 // letters are broken at blanks from cached character advances, without shaping them; any other text is laid
@@ -49,16 +51,30 @@ private:
 // The shaped lines of one text with its line breaks in it (a pre-wrapped result), laid out once and drawn
 // again and again: the same pixels as QPainter::drawText(rect, DrawFlags(true), text) in the same font,
 // without shaping the text at every paint.
+//
+// A text of plain Latin-1 letters in a font whose blanks neither kern nor join with their neighbours is
+// composed from its words, each shaped once per font for the whole program (food names repeat their words),
+// and drawn as one glyph run; any other text, or a painter that scales, goes through a QTextLayout.
 class CWrappedTextLayout
 {
 public:
     CWrappedTextLayout(const QString& text, const QFont& font);
+    ~CWrappedTextLayout();
 
     // Draws the text from rect's top-left corner with the painter's pen, clipped to rect where it would not
     // fit, as drawText clips.
     void Draw(QPainter& painter, const QRect& rect) const;
 
+    // Whether the text was composed from kept words (else it is laid out by Qt).
+    bool IsComposed() const { return !m_glyphs.glyphIndexes().isEmpty() || m_bComposedEmpty; }
+
 private:
-    QTextLayout m_layout; // keeps its shaped glyphs
-    QSizeF m_size;        // the lines' natural extent
+    const QTextLayout& Layout() const;
+
+    QString m_text;
+    QFont m_font;
+    QGlyphRun m_glyphs;                            // the composed lines, positions from the top-left corner
+    bool m_bComposedEmpty = false;                 // composed, and nothing to draw
+    mutable std::unique_ptr<QTextLayout> m_layout; // laid out when the text cannot be composed
+    QSizeF m_size;                                 // the lines' natural extent
 };

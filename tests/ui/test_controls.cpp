@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -598,10 +599,47 @@ TEST(TextWrapperTest, HeightsMatchQtsOwnLayout)
     }
 }
 
-// Kept layouts are drawn instead of drawText at every paint, so they must give its very pixels: every
-// built-in food name, wrapped at widths where some words cannot fit (drawText then clips), in fonts whose
-// glyphs reach past their advances.
-TEST(WrappedTextLayoutTest, DrawsTheSamePixelsAsDrawText)
+// The pixels of a wrapped text as a list draws a row, clipped to the row and indented in it: by drawText,
+// and from a kept layout.
+struct DrawnRow
+{
+    QImage expected;
+    QImage actual;
+    bool bComposed = false;
+};
+
+DrawnRow DrawRowBothWays(const CTextWrapper::Result& r, const QFont& font, int width,
+                         const QTransform& transform = QTransform())
+{
+    const QRect row(3, 2, width + 4, r.nHeight);
+    const QRect textRect = row.adjusted(2, 0, 0, 0);
+    const QRectF reach = transform.mapRect(QRectF(0, 0, width + 12, r.nHeight + 6));
+    DrawnRow drawn;
+    drawn.expected =
+        QImage(int(std::ceil(reach.right())), int(std::ceil(reach.bottom())), QImage::Format_RGB32);
+    drawn.expected.fill(Qt::white);
+    drawn.actual = drawn.expected;
+    {
+        QPainter painter(&drawn.expected);
+        painter.setTransform(transform);
+        painter.setClipRect(row);
+        painter.setFont(font);
+        painter.setPen(Qt::blue);
+        painter.drawText(textRect, CTextWrapper::DrawFlags(r), r.strDrawn);
+    }
+    {
+        QPainter painter(&drawn.actual);
+        painter.setTransform(transform);
+        painter.setClipRect(row);
+        painter.setPen(Qt::blue);
+        const CWrappedTextLayout layout(r.strDrawn, font);
+        drawn.bComposed = layout.IsComposed();
+        layout.Draw(painter, textRect);
+    }
+    return drawn;
+}
+
+std::vector<QFont> ListFonts()
 {
     std::vector<QFont> fonts;
     for (const int points : {8, 9, 12}) {
@@ -613,11 +651,21 @@ TEST(WrappedTextLayoutTest, DrawsTheSamePixelsAsDrawText)
     italic.setItalic(true);
     italic.setBold(true);
     fonts.push_back(italic);
+    return fonts;
+}
+
+// Kept layouts are drawn instead of drawText at every paint, so they must give its very pixels: every
+// built-in food name, wrapped at widths where some words cannot fit (drawText then clips), in fonts whose
+// glyphs reach past their advances. Latin-1 names in these fonts are composed from their words, each shaped
+// once; the pixels show that composing them gives drawText's glyphs at drawText's positions.
+TEST(WrappedTextLayoutTest, DrawsTheSamePixelsAsDrawText)
+{
     int nCompared = 0;
-    for (const QFont& font : fonts) {
+    int nComposed = 0;
+    for (const QFont& font : ListFonts()) {
         const CTextWrapper wrapper(font);
         for (const int width : {40, 150, 360}) {
-            for (int food = 0; food < BUILTIN_FOOD_COUNT; food += 3) {
+            for (int food = 0; food < BUILTIN_FOOD_COUNT; ++food) {
                 const QString text =
                     QStringLiteral("- ") +
                     QString::fromStdString(CFood::GetFoodName(static_cast<std::uint16_t>(food)))
@@ -625,32 +673,68 @@ TEST(WrappedTextLayoutTest, DrawsTheSamePixelsAsDrawText)
                 const CTextWrapper::Result r = wrapper.Wrap(text, width);
                 if (!r.bPreWrapped)
                     continue;
-                // As a list draws a row: clipped to the row, the text indented in it.
-                const QRect row(3, 2, width + 4, r.nHeight);
-                const QRect textRect = row.adjusted(2, 0, 0, 0);
-                QImage expected(width + 12, r.nHeight + 6, QImage::Format_RGB32);
-                expected.fill(Qt::white);
-                QImage actual = expected;
-                {
-                    QPainter painter(&expected);
-                    painter.setClipRect(row);
-                    painter.setFont(font);
-                    painter.setPen(Qt::blue);
-                    painter.drawText(textRect, CTextWrapper::DrawFlags(r), r.strDrawn);
-                }
-                {
-                    QPainter painter(&actual);
-                    painter.setClipRect(row);
-                    painter.setPen(Qt::blue);
-                    CWrappedTextLayout(r.strDrawn, font).Draw(painter, textRect);
-                }
-                ASSERT_EQ(actual, expected) << r.strDrawn.toStdString() << " at width " << width << " in "
-                                            << font.toString().toStdString();
+                const DrawnRow drawn = DrawRowBothWays(r, font, width);
+                ASSERT_EQ(drawn.actual, drawn.expected) << r.strDrawn.toStdString() << " at width " << width
+                                                        << " in " << font.toString().toStdString();
                 ++nCompared;
+                nComposed += drawn.bComposed;
             }
         }
     }
-    EXPECT_GT(nCompared, 3000);
+    EXPECT_GT(nCompared, 9000);
+    // Else the composing would go untested: every built-in name is plain Latin-1.
+    EXPECT_EQ(nComposed, nCompared);
+}
+
+// Personal names may hold anything the user typed: blanks in runs, at either end, letters that kern or join
+// within a word, Latin-1 signs that are no letters, controls, and letters beyond Latin-1. Each is drawn as
+// drawText draws it, composed or laid out by Qt, and so is a list row on a painter that scales or moves by
+// part of a pixel, or in a font that spaces its letters.
+TEST(WrappedTextLayoutTest, DrawsPersonalNamesAsDrawTextInAnyFontAndPainter)
+{
+    const QString names[] = {
+        QStringLiteral("- My  own   soup with two and three blanks"),
+        QStringLiteral("-  Leading and trailing blanks   "),
+        QStringLiteral("- AVATAR Tea, Wafers; Yogurt \"LTA\" office ffi fl"),
+        QStringLiteral("- Caf\u00E9 cr\u00E8me br\u00FBl\u00E9e, \u00E6\u00F8\u00E5 \u00DF \u00FF \u00BD "
+                       "\u00A9\u00AE\u00B0"),
+        QStringLiteral("- Non\u00A0breaking\u00A0blanks stay\u00A0together"),
+        QStringLiteral("- Soft\u00ADhyphen\u00ADated words in a name"),
+        QStringLiteral("- Control \u0085 sign and \u007F delete"),
+        QStringLiteral("- Supercalifragilisticexpialidociouslylongwordwithoutblanks and more"),
+        QStringLiteral("- !!! ??? ... ,,, ;;; ((( ))) --- ___"),
+        QStringLiteral("-"),
+        QStringLiteral("- \u041F\u0438\u0440\u043E\u0433 is not Latin-1"),
+    };
+    QFont spaced = QApplication::font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    std::vector<QFont> fonts = ListFonts();
+    fonts.push_back(spaced);
+    const QTransform painters[] = {QTransform(), QTransform::fromTranslate(7, 3),
+                                   QTransform::fromTranslate(0.5, 0.25), QTransform::fromScale(2, 2)};
+    int nComposed = 0;
+    int nLaidOut = 0;
+    for (const QFont& font : fonts) {
+        const CTextWrapper wrapper(font);
+        for (const QString& name : names) {
+            for (const int width : {40, 150, 360}) {
+                const CTextWrapper::Result r = wrapper.Wrap(name, width);
+                if (!r.bPreWrapped)
+                    continue;
+                for (const QTransform& transform : painters) {
+                    const DrawnRow drawn = DrawRowBothWays(r, font, width, transform);
+                    ASSERT_EQ(drawn.actual, drawn.expected)
+                        << r.strDrawn.toStdString() << " at width " << width << " in "
+                        << font.toString().toStdString() << " moved by " << transform.dx() << " scaled by "
+                        << transform.m11();
+                    (drawn.bComposed ? nComposed : nLaidOut) += 1;
+                }
+            }
+        }
+    }
+    // Both ways were drawn: composed names, and the soft hyphen, controls and spaced font through Qt.
+    EXPECT_GT(nComposed, 0);
+    EXPECT_GT(nLaidOut, 0);
 }
 
 TEST(ScreenQueriesTest, OverridesDecideBothTests)
