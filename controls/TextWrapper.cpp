@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -46,14 +50,36 @@ bool IsComposable(char16_t c)
     return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF && c != 0xAD);
 }
 
-// One word as Qt shapes it alone: glyph positions from the word's origin, y from the line's top.
+// A glyph of a kept word, at its position from the word's origin, y from the line's top. Positions are whole
+// 64ths of a pixel, which a float holds exactly.
+struct CWordGlyph
+{
+    quint32 index;
+    float x;
+    float y;
+};
+
+// One word as Qt shapes it alone: its glyphs in the font's pool.
 struct CShapedWord
 {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    qreal advance = 0;    // to where the next glyph would go
-    qreal extent = 0;     // the word's natural width as Qt measures a line, with a last glyph's overhang
+    quint32 nFirst = 0; // its first glyph in the pool
+    quint32 nGlyphs = 0;
+    float advance = 0;    // to where the next glyph would go
+    float extent = 0;     // the word's natural width as Qt measures a line, with a last glyph's overhang
     bool bUsable = false; // shaped in the font's own glyphs, as one run
+};
+
+// Word texts, looked up by a view of a row's text without copying it.
+struct CWordHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
+};
+
+struct CWordEqual
+{
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
 };
 
 // The words of one font shaped so far, for the whole program, and what composing lines of them needs.
@@ -65,25 +91,27 @@ public:
     const QFont& Font() const { return m_font; }
     const QRawFont& RawFont() const { return m_raw; }
 
-    // Appends the glyphs of text (lines split by "\n", of composable characters) to glyphs and positions,
-    // each line at the height drawText gives it; returns the extent, or nothing when some word is not usable.
-    std::optional<QSizeF> Compose(QStringView text, QList<quint32>& glyphs, QList<QPointF>& positions);
+    // The glyphs of text (lines split by "\n", of composable characters), each line at the height drawText
+    // gives it, and their extent; nothing when some word is not usable.
+    std::optional<QSizeF> Compose(std::u16string_view text, QList<quint32>& glyphs,
+                                  QList<QPointF>& positions);
 
 private:
     // Shapes each of words, which are not kept yet, and keeps them.
-    void ShapeWords(const std::vector<QStringView>& words);
+    void ShapeWords(const std::vector<std::u16string_view>& words);
 
     QFont m_font;
     QRawFont m_raw;
     qreal m_space = 0;      // a blank's advance
     qreal m_lineStep = 0;   // from one line's top to the next's, as drawText stacks them
     bool m_bUsable = false; // the font's blanks neither kern nor join with their neighbours
-    QHash<QString, CShapedWord> m_words;
+    std::unordered_map<std::u16string, CShapedWord, CWordHash, CWordEqual> m_words;
+    std::vector<CWordGlyph> m_glyphs; // the kept words' glyphs, end to end
 };
 
 // Kept words beyond which a font's are dropped and shaped anew: several thousand distinct words, far more
 // than the food names hold.
-constexpr qsizetype MAX_KEPT_WORDS = 16384;
+constexpr std::size_t MAX_KEPT_WORDS = 16384;
 
 CFontWords::CFontWords(const QFont& font) : m_font(font)
 {
@@ -116,7 +144,10 @@ CFontWords::CFontWords(const QFont& font) : m_font(font)
     m_bUsable = true;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    if (runs.size() != 1 || runs[0].rawFont() != m_raw || !Compose(probe, glyphs, positions)) {
+    if (runs.size() != 1 || runs[0].rawFont() != m_raw ||
+        !Compose(
+            std::u16string_view(reinterpret_cast<const char16_t*>(probe.utf16()), std::size_t(probe.size())),
+            glyphs, positions)) {
         m_bUsable = false;
         return;
     }
@@ -134,14 +165,14 @@ CFontWords::CFontWords(const QFont& font) : m_font(font)
     m_bUsable = m_bUsable && glyphs.size() == probe.size() - probe.count(QLatin1Char(' '));
 }
 
-void CFontWords::ShapeWords(const std::vector<QStringView>& words)
+void CFontWords::ShapeWords(const std::vector<std::u16string_view>& words)
 {
     // One layout for all of them, a line each: Qt shapes each line on its own.
     QString joined;
-    for (const QStringView word : words) {
+    for (const std::u16string_view word : words) {
         if (!joined.isEmpty())
             joined += QChar::LineSeparator;
-        joined += word;
+        joined += QStringView(word.data(), qsizetype(word.size()));
     }
     QTextLayout layout(joined, m_font);
     LayOutLines(layout, m_font);
@@ -150,78 +181,99 @@ void CFontWords::ShapeWords(const std::vector<QStringView>& words)
         CShapedWord shaped;
         const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), int(words[i].size()));
         if (runs.size() == 1 && runs[0].rawFont() == m_raw) {
-            shaped.glyphs = runs[0].glyphIndexes();
-            shaped.positions = runs[0].positions();
-            for (QPointF& p : shaped.positions)
-                p.ry() -= line.y();
+            const QList<quint32> indexes = runs[0].glyphIndexes();
+            const QList<QPointF> positions = runs[0].positions();
+            shaped.nFirst = quint32(m_glyphs.size());
+            shaped.nGlyphs = quint32(indexes.size());
+            for (qsizetype k = 0; k < indexes.size(); ++k)
+                m_glyphs.push_back({indexes[k], float(positions[k].x()), float(positions[k].y() - line.y())});
             // Where the next glyph would go: the line's natural width would also count a last glyph's
             // overhang.
-            shaped.advance =
-                line.cursorToX(line.textStart() + int(words[i].size())) - line.cursorToX(line.textStart());
-            shaped.extent = line.naturalTextWidth();
+            shaped.advance = float(line.cursorToX(line.textStart() + int(words[i].size())) -
+                                   line.cursorToX(line.textStart()));
+            shaped.extent = float(line.naturalTextWidth());
             shaped.bUsable = true;
         }
-        m_words.insert(words[i].toString(), std::move(shaped));
+        m_words.emplace(words[i], shaped);
     }
 }
 
-std::optional<QSizeF> CFontWords::Compose(QStringView text, QList<quint32>& glyphs, QList<QPointF>& positions)
+std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint32>& glyphs,
+                                          QList<QPointF>& positions)
 {
     if (!m_bUsable)
         return std::nullopt;
-    // The words not kept yet, shaped together.
-    std::vector<QStringView> missing;
-    const auto forEachWord = [&](auto&& onWord, auto&& onBlank, auto&& onLineEnd) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const char16_t c = i < text.size() ? text[i].unicode() : u'\n';
-            if (c != u' ' && c != u'\n')
-                continue;
-            if (i > start)
-                onWord(text.mid(start, i - start));
-            if (c == u' ')
-                onBlank();
-            else
-                onLineEnd();
-            start = i + 1;
-        }
-    };
-    forEachWord(
-        [&](QStringView word) {
-            if (!m_words.contains(word.toString()) &&
-                std::find(missing.begin(), missing.end(), word) == missing.end())
-                missing.push_back(word);
-        },
-        [] {}, [] {});
-    if (!missing.empty()) {
-        if (m_words.size() + qsizetype(missing.size()) > MAX_KEPT_WORDS)
-            m_words.clear();
-        ShapeWords(missing);
+    if (m_words.size() > MAX_KEPT_WORDS) {
+        m_words.clear();
+        m_glyphs.clear();
     }
-    bool bUsable = true;
+    // The row's words, blanks and line ends, each word found among the kept ones once.
+    struct CPiece
+    {
+        std::u16string_view word; // empty for a blank or a line end
+        const CShapedWord* shaped;
+        char16_t separator; // u' ' or u'\n' after the word
+    };
+    std::vector<CPiece> pieces;
+    std::vector<std::u16string_view> missing;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i] : u'\n';
+        if (c != u' ' && c != u'\n')
+            continue;
+        CPiece piece{text.substr(start, i - start), nullptr, c};
+        if (!piece.word.empty()) {
+            const auto it = m_words.find(piece.word);
+            if (it != m_words.end())
+                piece.shaped = &it->second;
+            else if (std::find(missing.begin(), missing.end(), piece.word) == missing.end())
+                missing.push_back(piece.word);
+        }
+        pieces.push_back(piece);
+        start = i + 1;
+    }
+    if (!missing.empty()) {
+        ShapeWords(missing);
+        for (CPiece& piece : pieces) {
+            if (!piece.word.empty() && piece.shaped == nullptr) {
+                const auto it = m_words.find(piece.word);
+                if (it == m_words.end())
+                    return std::nullopt;
+                piece.shaped = &it->second;
+            }
+        }
+    }
+    qsizetype nGlyphs = 0;
+    for (const CPiece& piece : pieces) {
+        if (piece.shaped != nullptr) {
+            if (!piece.shaped->bUsable)
+                return std::nullopt;
+            nGlyphs += piece.shaped->nGlyphs;
+        }
+    }
+    glyphs.resize(nGlyphs);
+    positions.resize(nGlyphs);
+    quint32* glyph = glyphs.data();
+    QPointF* position = positions.data();
     qreal x = 0;
     qreal top = 0;
     qreal width = 0;
-    forEachWord(
-        [&](QStringView word) {
-            const auto it = m_words.constFind(word.toString());
-            if (it == m_words.cend() || !it->bUsable) {
-                bUsable = false;
-                return;
+    for (const CPiece& piece : pieces) {
+        if (const CShapedWord* shaped = piece.shaped) {
+            for (const CWordGlyph& g : std::span(m_glyphs).subspan(shaped->nFirst, shaped->nGlyphs)) {
+                *glyph++ = g.index;
+                *position++ = QPointF(x + g.x, top + g.y);
             }
-            glyphs += it->glyphs;
-            for (const QPointF& p : it->positions)
-                positions.append(QPointF(p.x() + x, p.y() + top));
-            width = std::max(width, x + it->extent);
-            x += it->advance;
-        },
-        [&] { x += m_space; },
-        [&] {
+            width = std::max(width, x + shaped->extent);
+            x += shaped->advance;
+        }
+        if (piece.separator == u' ') {
+            x += m_space;
+        } else {
             x = 0;
             top += m_lineStep;
-        });
-    if (!bUsable)
-        return std::nullopt;
+        }
+    }
     return QSizeF(width, top);
 }
 
@@ -343,7 +395,8 @@ CWrappedTextLayout::CWrappedTextLayout(const QString& text, const QFont& font) :
         CFontWords& words = WordsOf(font);
         QList<quint32> glyphs;
         QList<QPointF> positions;
-        if (const std::optional<QSizeF> size = words.Compose(text, glyphs, positions)) {
+        if (const std::optional<QSizeF> size =
+                words.Compose(std::u16string_view(chars, std::size_t(text.size())), glyphs, positions)) {
             m_size = *size;
             m_bComposedEmpty = glyphs.isEmpty();
             m_glyphs.setRawFont(words.RawFont());
