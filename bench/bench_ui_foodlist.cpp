@@ -6,7 +6,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -117,6 +120,31 @@ void BM_FoodListPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FoodListPaint)->Unit(benchmark::kMillisecond);
+
+// An assistive tool that reads the state of every item of a list just filled and scrolled to its middle asks
+// every item's place (offscreen or not): arg 0 is the item count. Every item is measured once, as the tool
+// needs; what grows with the distance from the top item is the list's business.
+void BM_FoodListEveryItemPlaceScrolledToTheMiddle(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    CFoodListBox& list = List();
+    const QStringList texts = RealTexts();
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        list.ResetContent();
+        list.AddStrings(count, [&texts](int k) { return texts[k % texts.size()]; });
+        list.doItemsLayout();
+        list.verticalScrollBar()->setValue(count / 2);
+        for (int row = 0; row < count; ++row)
+            sum += list.visualRect(list.model()->index(row, 0)).top();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FoodListEveryItemPlaceScrolledToTheMiddle)
+    ->Arg(5000)
+    ->Arg(CFoodListBox::MAX_ITEMS - 3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
