@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -108,8 +109,13 @@ class CFoodListModel : public QAbstractListModel
 public:
     using Item = CFoodListModelItem;
 
-    CFoodListModel(std::function<void(Item&)> measure, QObject* parent)
-        : QAbstractListModel(parent), m_measure(std::move(measure))
+    // measure sizes an item; heightsChanged(row) is told, before anyone else, that the items from row on may
+    // lie elsewhere or have other heights now (-1: every item). Items appended at the end move none: the end
+    // of the list, where the first of them starts, stays where it was.
+    CFoodListModel(std::function<void(Item&)> measure, std::function<void(int)> heightsChanged,
+                   QObject* parent)
+        : QAbstractListModel(parent), m_measure(std::move(measure)),
+          m_heightsChanged(std::move(heightsChanged))
     {
     }
 
@@ -211,6 +217,7 @@ public:
         if (m_items[static_cast<size_t>(row)].nMake >= 0)
             --m_nToMake;
         m_items[static_cast<size_t>(row)] = std::move(item);
+        m_heightsChanged(row);
         emit dataChanged(index(row), index(row));
     }
 
@@ -220,6 +227,7 @@ public:
         if (m_items[static_cast<size_t>(row)].nMake >= 0)
             --m_nToMake;
         m_items.erase(m_items.begin() + row);
+        m_heightsChanged(row);
         endRemoveRows();
     }
 
@@ -229,6 +237,7 @@ public:
         m_items.clear();
         m_textOf = nullptr;
         m_nToMake = 0;
+        m_heightsChanged(-1);
         endResetModel();
     }
 
@@ -237,6 +246,7 @@ public:
     {
         for (Item& item : m_items)
             item.bMeasured = false;
+        m_heightsChanged(0);
         if (!m_items.empty())
             emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
     }
@@ -245,6 +255,7 @@ public:
 
 private:
     std::function<void(Item&)> m_measure;
+    std::function<void(int)> m_heightsChanged;
     CFoodListBox::TextMaker m_textOf; // for the items whose texts are still to be made
     mutable int m_nToMake = 0;        // how many those are
 };
@@ -265,8 +276,8 @@ QString FoodListDisplayText(const QString& itemText)
 }
 
 CFoodListBox::CFoodListBox(QWidget* parent)
-    : QListView(parent),
-      m_pModel(new CFoodListModel([this](CFoodListModelItem& item) { Measure(item); }, this)),
+    : QListView(parent), m_pModel(new CFoodListModel([this](CFoodListModelItem& item) { Measure(item); },
+                                                     [this](int row) { ForgetTopsFrom(row); }, this)),
       m_pLayouts(std::make_unique<QCache<QString, CWrappedTextLayout>>(KEPT_LAYOUTS))
 {
     setModel(m_pModel);
@@ -580,33 +591,73 @@ int CFoodListBox::TopRow() const
     return value < GetCount() ? std::max(0, value) : 0;
 }
 
+void CFoodListBox::ForgetTopsFrom(int row)
+{
+    // The top of row itself stays: only the items above it decide it.
+    if (row < m_nTopsFirst)
+        m_tops.clear();
+    else if (static_cast<size_t>(row - m_nTopsFirst + 1) < m_tops.size())
+        m_tops.resize(static_cast<size_t>(row - m_nTopsFirst + 1));
+}
+
+void CFoodListBox::KeepTopsAround(int row) const
+{
+    // Tops reach only from the item they started at to the items asked since, so a jump away starts them
+    // afresh rather than measure the items in between.
+    if (m_tops.empty() || row < m_nTopsFirst || row >= m_nTopsFirst + static_cast<int>(m_tops.size())) {
+        m_tops.assign(1, 0);
+        m_nTopsFirst = row;
+    }
+}
+
+int CFoodListBox::TopOf(int row) const
+{
+    while (row >= m_nTopsFirst + static_cast<int>(m_tops.size())) {
+        const int last = m_nTopsFirst + static_cast<int>(m_tops.size()) - 1;
+        m_tops.push_back(m_tops.back() + ItemHeight(last));
+    }
+    while (row < m_nTopsFirst) {
+        m_tops.push_front(m_tops.front() - ItemHeight(m_nTopsFirst - 1));
+        --m_nTopsFirst;
+    }
+    return m_tops[static_cast<size_t>(row - m_nTopsFirst)];
+}
+
 bool CFoodListBox::ItemAtY(int y, SItemSpan& span) const
 {
     const int count = GetCount();
     if (count == 0)
         return false;
-    span.row = TopRow();
-    span.top = 0;
-    span.height = ItemHeight(span.row);
-    while (y >= span.top + span.height && span.row < count - 1) {
-        span.top += span.height;
-        span.height = ItemHeight(++span.row);
+    const int topRow = TopRow();
+    KeepTopsAround(topRow);
+    const int origin = TopOf(topRow);
+    const int at = origin + y;
+    // The last item starting at or above y among those with a known top, then on past the known ones: down
+    // while the next item starts at or above y, up while this one starts below it.
+    const auto known = std::upper_bound(m_tops.begin(), m_tops.end(), at);
+    int row = m_nTopsFirst + static_cast<int>(known - m_tops.begin()) - 1;
+    if (row < m_nTopsFirst) {
+        row = m_nTopsFirst;
+        while (row > 0 && TopOf(row) > at)
+            --row;
+    } else {
+        row = std::min(row, count - 1);
+        while (row < count - 1 && TopOf(row + 1) <= at)
+            ++row;
     }
-    while (y < span.top && span.row > 0) {
-        span.height = ItemHeight(--span.row);
-        span.top -= span.height;
-    }
+    span.row = row;
+    span.top = TopOf(row) - origin;
+    span.height = ItemHeight(row);
     return true;
 }
 
 CFoodListBox::SItemSpan CFoodListBox::Span(int row) const
 {
+    const int topRow = TopRow();
+    KeepTopsAround(topRow);
     SItemSpan span;
-    span.row = TopRow();
-    while (span.row < row)
-        span.top += ItemHeight(span.row++);
-    while (span.row > row)
-        span.top -= ItemHeight(--span.row);
+    span.row = row;
+    span.top = TopOf(row) - TopOf(topRow);
     span.height = ItemHeight(row);
     return span;
 }

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -117,6 +118,13 @@ private:
     bool ItemAtY(int y, SItemSpan& span) const;
     // Item row's span, from the top item's top.
     SItemSpan Span(int row) const;
+    // The tops of items kept from earlier questions, so that the place of an item far from the top item is
+    // found again without adding up the heights in between. ForgetTopsFrom drops those from below row on,
+    // when items from row on are added, removed or change height. KeepTopsAround starts them afresh at row
+    // unless row's top is known; TopOf gives row's top, adding up the heights from the nearest one known.
+    void ForgetTopsFrom(int row);
+    void KeepTopsAround(int row) const;
+    int TopOf(int row) const;
     QModelIndex PageCursor(int current, bool bDown) const;
     void ScheduleLayout();
     void Measure(CFoodListModelItem& item);
@@ -135,4 +143,8 @@ private:
     // since the click (the item view does that scroll from its timer).
     bool m_bScrolledSincePress = false;
     bool m_bInTimer = false;
+    // m_tops[i] is the top of item m_nTopsFirst + i, in pixels from a place of their own; a row's top there
+    // is the sum of the heights above it, so any two give the distance between their items.
+    mutable std::deque<int> m_tops;
+    mutable int m_nTopsFirst = 0;
 };

@@ -102,6 +102,18 @@ protected:
         elsewhere->setFocus();
     }
 
+    // Both lists empty, at their first size and font, scrolled to the top.
+    void StartAfresh()
+    {
+        list->ResetContent();
+        list->setGeometry(0, 0, 300, 200);
+        oracle->setGeometry(350, 0, 300, 200);
+        list->setFont(window.font());
+        oracle->setFont(window.font());
+        list->verticalScrollBar()->setValue(0);
+        oracle->verticalScrollBar()->setValue(0);
+    }
+
     // What SetCurSel did in the old list.
     void SetCurSelOnOracle(int row)
     {
@@ -438,18 +450,146 @@ TEST_F(FoodListScrollingTest, ScrollsSelectsAndDrawsLikeAPlainListView)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        list->ResetContent();
-        list->setGeometry(0, 0, 300, 200);
-        oracle->setGeometry(350, 0, 300, 200);
-        list->setFont(window.font());
-        oracle->setFont(window.font());
-        list->verticalScrollBar()->setValue(0);
-        oracle->verticalScrollBar()->setValue(0);
+        StartAfresh();
         for (size_t i = 0; i < c.steps.size(); ++i) {
             Apply(c.steps[i]);
             ExpectAlike("step " + std::to_string(i + 1));
         }
     }
+}
+
+// Every item's place, and the item at the top, middle and bottom pixel row of every item and beyond both ends
+// of the list, against the plain list view: a count of the differences, the first ones reported. far counts
+// the items lying wholly above and wholly below the viewport.
+int FarPlaceMisses(CFoodListBox& list, QListView& oracle, int far[2])
+{
+    int misses = 0;
+    const int viewHeight = oracle.viewport()->height();
+    const int width = oracle.viewport()->width();
+    const auto differ = [&misses](const std::string& what) {
+        if (++misses <= 5)
+            ADD_FAILURE() << what;
+    };
+    std::vector<int> ys = {-100000, 100000};
+    for (int row = 0; row < list.GetCount(); ++row) {
+        const QRect ours = list.visualRect(list.model()->index(row, 0));
+        const QRect theirs = oracle.visualRect(oracle.model()->index(row, 0));
+        if (ours != theirs)
+            differ("item " + std::to_string(row) + " at " + std::to_string(ours.y()) + " height " +
+                   std::to_string(ours.height()) + " against " + std::to_string(theirs.y()) + " height " +
+                   std::to_string(theirs.height()));
+        far[0] += theirs.bottom() < 0;
+        far[1] += theirs.top() >= viewHeight;
+        ys.insert(ys.end(), {theirs.top(), theirs.center().y(), theirs.bottom()});
+    }
+    for (int y : ys) {
+        const int ours = list.indexAt(QPoint(width / 2, y)).row();
+        const int theirs = oracle.indexAt(QPoint(width / 2, y)).row();
+        if (ours != theirs)
+            differ("at y " + std::to_string(y) + ": item " + std::to_string(ours) + " against " +
+                   std::to_string(theirs));
+    }
+    return misses;
+}
+
+// The places of items far from the top item, kept from one question to the next, follow every change of the
+// items, their heights and the top item.
+TEST_F(FoodListScrollingTest, FarItemsLieWhereAPlainListViewPutsThemAfterEveryChange)
+{
+    const Case cases[] = {
+        {"edits in the middle, above and below the top item",
+         {{Op::Fill, 120},
+          {Op::ScrollValue, 60},
+          {Op::Select, 90},
+          {Op::Rename, 1},
+          {Op::Rename, 0},
+          {Op::Delete, 100},
+          {Op::Delete, 20},
+          {Op::Eat, 5},
+          {Op::ScrollValue, 40},
+          {Op::Delete, 41},
+          {Op::Delete, 40},
+          {Op::Select, 10},
+          {Op::ScrollValue, 70},
+          {Op::Rename, 3},
+          {Op::Rename, 4},
+          {Op::Delete, 0},
+          {Op::Fill, 30}}},
+        {"resizes and fonts while scrolled",
+         {{Op::Fill, 120},
+          {Op::ScrollValue, 50},
+          {Op::Widen, 180},
+          {Op::Resize, 90},
+          {Op::Widen, 420},
+          {Op::FontPoints, 4},
+          {Op::ScrollValue, 100},
+          {Op::FontPoints, -1},
+          {Op::Resize, 300},
+          {Op::Key, Qt::Key_End},
+          {Op::Widen, 300},
+          {Op::Key, Qt::Key_PageUp},
+          {Op::Wheel, -3}}},
+        {"lazy fills, scrolled far and back",
+         {{Op::FillLazy, 300},
+          {Op::ScrollValue, 250},
+          {Op::ScrollValue, 10},
+          {Op::Select, 200},
+          {Op::Delete, 150},
+          {Op::Refill, 80},
+          {Op::ScrollValue, 70},
+          {Op::FillLazy, 100},
+          {Op::ScrollValue, 120}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        int far[2] = {0, 0};
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            Apply(c.steps[i]);
+            const std::string where = "step " + std::to_string(i + 1);
+            ExpectAlike(where);
+            SCOPED_TRACE(where);
+            EXPECT_EQ(FarPlaceMisses(*list, *oracle, far), 0);
+        }
+        // Not alike by asking only about the items shown.
+        EXPECT_GT(far[0], 0);
+        EXPECT_GT(far[1], 0);
+    }
+}
+
+TEST_F(FoodListScrollingTest, PlacesKeptNearOneTopItemMeasureNothingMoreAfterAJump)
+{
+    // Places asked near the top of a long list, then a jump to its end: the items in between are never
+    // measured (their texts never made), neither for the places of the last page's items nor for hits there.
+    // A list of its own: the plain list view shares the fixture's items and would measure them all.
+    CFoodListBox own(&window);
+    own.setGeometry(0, 250, 300, 140);
+    own.show();
+    constexpr int COUNT = 5000;
+    int made = 0;
+    own.AddStrings(COUNT, [&made](int k) {
+        ++made;
+        return ItemText(k);
+    });
+    QApplication::processEvents();
+    for (int row = 0; row < 40; ++row)
+        own.visualRect(own.model()->index(row, 0));
+    const int madeNearTheTop = made;
+    EXPECT_GE(madeNearTheTop, 40);
+    own.SetCurSel(COUNT - 1);
+    for (int row = COUNT - 30; row < COUNT; ++row)
+        own.visualRect(own.model()->index(row, 0));
+    for (int y = 0; y < own.viewport()->height(); y += 5)
+        own.indexAt(QPoint(10, y));
+    own.grab(); // painted
+    EXPECT_LT(made - madeNearTheTop, 100) << "only the last items and those of the last page are made";
+    // Where the end lies, from the top of the last page.
+    const int top = own.verticalScrollBar()->value();
+    int y = 0;
+    for (int row = top; row < COUNT - 1; ++row)
+        y += own.GetItemHeight(row);
+    EXPECT_EQ(own.visualRect(own.model()->index(COUNT - 1, 0)).top(), y);
+    EXPECT_EQ(own.indexAt(QPoint(10, y)).row(), COUNT - 1);
 }
 
 // What assistive tools are told of a list: its role and items, each item's role, text, state and place in the
