@@ -23,20 +23,20 @@ constexpr QRect UNBOUNDED(0, 0, 1 << 20, 1 << 20);
 
 // Lays out text of font as CWrappedTextLayout does when it draws through Qt: one line per line separator,
 // each as drawText stacks explicit lines. Returns the lines' natural extent.
-QSizeF LayOutLines(QTextLayout& layout, const QFont& font)
+QSizeF LayOutLines(QTextLayout& layout, const QFont& /*font*/)
 {
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    const qreal leading = std::max(0, QFontMetrics(font).leading());
     qreal height = 0;
     qreal width = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(UNBOUNDED.width());
+        line.setLeadingIncluded(true);
         line.setPosition(QPointF(0, height));
-        height += line.height() + leading;
+        height += line.height();
         width = std::max(width, line.naturalTextWidth());
     }
     layout.endLayout();
@@ -93,18 +93,28 @@ public:
 
     // The glyphs of text (lines split by "\n", of composable characters), each line at the height drawText
     // gives it, and their extent; nothing when some word is not usable.
-    std::optional<QSizeF> Compose(std::u16string_view text, QList<quint32>& glyphs,
-                                  QList<QPointF>& positions);
+    std::optional<QSizeF> Compose(std::u16string_view text, QList<quint32>& glyphs, QList<QPointF>& positions,
+                                  bool bCheckBlanks = true);
 
 private:
-    // Shapes each of words, which are not kept yet, and keeps them.
-    void ShapeWords(const std::vector<std::u16string_view>& words);
+    // Shapes each of words, which are not kept yet, and keeps them; with a probe (signs between blanks), also
+    // shapes it as one line and returns whether composing it from its signs gives the same glyphs.
+    bool ShapeWords(const std::vector<std::u16string_view>& words, const QString& probe);
+
+    // Compares whole, a probe shaped as one line (positions from the line's top), with composing it word by
+    // word, and notes the signs that kern or join with a blank beside them. False when the two do not even
+    // have the same glyphs one for one.
+    bool BlanksKeepApart(const QString& probe, const QGlyphRun& whole);
 
     QFont m_font;
     QRawFont m_raw;
     qreal m_space = 0;      // a blank's advance
     qreal m_lineStep = 0;   // from one line's top to the next's, as drawText stacks them
-    bool m_bUsable = false; // the font's blanks neither kern nor join with their neighbours
+    bool m_bUsable = false; // composing may be tried in this font
+    // Signs found not to kern or join with a blank beside them (and the blank itself, with another blank):
+    // checked as they first meet a blank, so that only the glyphs in use are loaded.
+    std::array<bool, 256> m_bBlankChecked{};
+    std::array<bool, 256> m_bBlankKerns{}; // checked signs found to kern or join with a blank beside them
     std::unordered_map<std::u16string, CShapedWord, CWordHash, CWordEqual> m_words;
     std::vector<CWordGlyph> m_glyphs; // the kept words' glyphs, end to end
 };
@@ -126,54 +136,59 @@ CFontWords::CFontWords(const QFont& font) : m_font(font)
         if (runs.size() != 1 || runs[0].positions().size() != 3)
             return;
         m_raw = runs[0].rawFont();
-        m_lineStep = layout.lineAt(0).height() + std::max(0, QFontMetrics(font).leading());
+        m_lineStep = layout.lineAt(0).height();
         m_space = layout.lineAt(0).cursorToX(2) - layout.lineAt(0).cursorToX(1);
     }
-    // Whether blanks kern or join with any neighbour: every composable character between blanks, and a double
-    // blank, shaped as one line must be what composing them word by word gives.
-    QString probe = QStringLiteral("  ");
-    for (char16_t c = 0x21; c <= 0xFF; ++c) {
-        if (IsComposable(c)) {
-            probe += QChar(c);
-            probe += QLatin1Char(' ');
-        }
-    }
-    QTextLayout whole(probe, font);
-    LayOutLines(whole, font);
-    const QList<QGlyphRun> runs = whole.glyphRuns();
     m_bUsable = true;
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    if (runs.size() != 1 || runs[0].rawFont() != m_raw ||
-        !Compose(
-            std::u16string_view(reinterpret_cast<const char16_t*>(probe.utf16()), std::size_t(probe.size())),
-            glyphs, positions)) {
-        m_bUsable = false;
-        return;
-    }
-    // The whole line has a glyph for each character, the blanks' too; composing leaves those out, as they
-    // draw nothing.
-    const QList<quint32> wholeGlyphs = runs[0].glyphIndexes();
-    const QList<QPointF> wholePositions = runs[0].positions();
-    m_bUsable = wholeGlyphs.size() == probe.size();
-    for (qsizetype i = 0, k = 0; m_bUsable && i < probe.size(); ++i) {
-        if (probe[i] == QLatin1Char(' '))
-            continue;
-        m_bUsable = k < glyphs.size() && glyphs[k] == wholeGlyphs[i] && positions[k] == wholePositions[i];
-        ++k;
-    }
-    m_bUsable = m_bUsable && glyphs.size() == probe.size() - probe.count(QLatin1Char(' '));
 }
 
-void CFontWords::ShapeWords(const std::vector<std::u16string_view>& words)
+bool CFontWords::BlanksKeepApart(const QString& probe, const QGlyphRun& whole)
+{
+    // The whole line has a glyph for each character, the blanks' too.
+    const QList<quint32> wholeGlyphs = whole.glyphIndexes();
+    const QList<QPointF> wholePositions = whole.positions();
+    if (whole.rawFont() != m_raw || wholeGlyphs.size() != probe.size())
+        return false;
+    // Each glyph against where composing puts it (a blank where the sign before it ends): where the
+    // difference changes, the two characters there kerned, and where a sign's glyph differs, it joined with a
+    // blank. The sign of that pair (or the blank, for two blanks) is noted; rows with it beside a blank are
+    // left to Qt.
+    qreal x = 0;
+    qreal movedBefore = 0;
+    char16_t before = u' ';
+    for (qsizetype i = 0; i < probe.size(); ++i) {
+        const char16_t c = probe[i].unicode();
+        qreal expected = x;
+        qreal advance = m_space;
+        bool bSameGlyph = true;
+        if (c != u' ') {
+            const auto it = m_words.find(std::u16string_view(&c, 1));
+            if (it == m_words.end() || !it->second.bUsable || it->second.nGlyphs != 1)
+                return false;
+            const CWordGlyph& glyph = m_glyphs[it->second.nFirst];
+            expected += glyph.x;
+            advance = it->second.advance;
+            bSameGlyph = glyph.index == wholeGlyphs[i] && glyph.y == wholePositions[i].y();
+        }
+        const qreal moved = wholePositions[i].x() - expected;
+        if (!bSameGlyph || (i > 0 && moved != movedBefore))
+            m_bBlankKerns[c != u' ' ? c : before] = true;
+        movedBefore = moved;
+        before = c;
+        x += advance;
+    }
+    return true;
+}
+
+bool CFontWords::ShapeWords(const std::vector<std::u16string_view>& words, const QString& probe)
 {
     // One layout for all of them, a line each: Qt shapes each line on its own.
     QString joined;
     for (const std::u16string_view word : words) {
-        if (!joined.isEmpty())
-            joined += QChar::LineSeparator;
         joined += QStringView(word.data(), qsizetype(word.size()));
+        joined += QChar::LineSeparator;
     }
+    joined += probe;
     QTextLayout layout(joined, m_font);
     LayOutLines(layout, m_font);
     for (int i = 0; i < layout.lineCount() && i < int(words.size()); ++i) {
@@ -196,14 +211,28 @@ void CFontWords::ShapeWords(const std::vector<std::u16string_view>& words)
         }
         m_words.emplace(words[i], shaped);
     }
+    if (probe.isEmpty())
+        return true;
+    if (layout.lineCount() != int(words.size()) + 1)
+        return false;
+    const QTextLine line = layout.lineAt(int(words.size()));
+    const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), int(probe.size()));
+    if (runs.size() != 1)
+        return false;
+    QGlyphRun whole = runs[0];
+    QList<QPointF> positions = whole.positions();
+    for (QPointF& p : positions)
+        p.ry() -= line.y();
+    whole.setPositions(positions);
+    return BlanksKeepApart(probe, whole);
 }
 
 std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint32>& glyphs,
-                                          QList<QPointF>& positions)
+                                          QList<QPointF>& positions, bool bCheckBlanks)
 {
     if (!m_bUsable)
         return std::nullopt;
-    if (m_words.size() > MAX_KEPT_WORDS) {
+    if (bCheckBlanks && m_words.size() > MAX_KEPT_WORDS) {
         m_words.clear();
         m_glyphs.clear();
     }
@@ -232,8 +261,51 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
         pieces.push_back(piece);
         start = i + 1;
     }
-    if (!missing.empty()) {
-        ShapeWords(missing);
+    // The signs beside a blank not checked yet, and a double blank, checked together in one probe,
+    // "  a b c ", shaped with the missing words.
+    QString probe;
+    std::array<bool, 256> bInProbe{};
+    if (bCheckBlanks) {
+        const auto addSign = [&](std::size_t n) {
+            bInProbe[text[n]] = true;
+            probe += QChar(text[n]);
+            probe += QLatin1Char(' ');
+            const std::u16string_view sign = text.substr(n, 1);
+            if (!m_words.contains(sign) && std::find(missing.begin(), missing.end(), sign) == missing.end())
+                missing.push_back(sign);
+        };
+        std::size_t nBeside = text.size(); // some sign beside a blank
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != u' ')
+                continue;
+            for (const std::size_t n : {i - 1, i + 1}) {
+                if (n >= text.size() || text[n] == u'\n')
+                    continue;
+                if (text[n] == u' ') {
+                    bInProbe[u' '] = !m_bBlankChecked[u' '];
+                    continue;
+                }
+                nBeside = n;
+                if (!m_bBlankChecked[text[n]] && !bInProbe[text[n]])
+                    addSign(n);
+            }
+        }
+        // A double blank is seen to keep apart only before a sign.
+        if (bInProbe[u' '] && probe.isEmpty()) {
+            if (nBeside == text.size())
+                return std::nullopt;
+            addSign(nBeside);
+        }
+        if (!probe.isEmpty())
+            probe.prepend(QStringLiteral("  "));
+    }
+    if (!missing.empty() || !probe.isEmpty()) {
+        if (!ShapeWords(missing, probe)) {
+            m_bUsable = false;
+            return std::nullopt;
+        }
+        for (std::size_t c = 0; c < bInProbe.size(); ++c)
+            m_bBlankChecked[c] = m_bBlankChecked[c] || bInProbe[c];
         for (CPiece& piece : pieces) {
             if (!piece.word.empty() && piece.shaped == nullptr) {
                 const auto it = m_words.find(piece.word);
@@ -241,6 +313,13 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
                     return std::nullopt;
                 piece.shaped = &it->second;
             }
+        }
+    }
+    if (bCheckBlanks) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u' ' && ((i > 0 && m_bBlankKerns[text[i - 1]]) ||
+                                    (i + 1 < text.size() && m_bBlankKerns[text[i + 1]])))
+                return std::nullopt;
         }
     }
     qsizetype nGlyphs = 0;
