@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -24,6 +25,43 @@ std::vector<CTextWrapper::Result> WrappedNames(const QFont& font)
     }
     return rows;
 }
+
+// Heap bytes in use now.
+double HeapInUse()
+{
+    return static_cast<double>(mallinfo2().uordblks);
+}
+
+// Memory, in a process of its own (--benchmark_filter=BM_KeptRowsMemory): what stays behind once every
+// built-in name has been drawn once and its row is gone (the words kept for the whole program), then what a
+// list's 256 kept rows hold at most.
+void BM_KeptRowsMemory(benchmark::State& state)
+{
+    const QFont font = QApplication::font();
+    const std::vector<CTextWrapper::Result> rows = WrappedNames(font);
+    double rowBytes = 0;
+    double leftBytes = 0;
+    for (auto _ : state) {
+        for (const bool bWordsKept : {false, true}) {
+            const double start = HeapInUse();
+            std::vector<std::unique_ptr<CWrappedTextLayout>> kept;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                kept.push_back(std::make_unique<CWrappedTextLayout>(rows[k].strDrawn, font));
+                if (kept.size() == 256) {
+                    if (bWordsKept)
+                        rowBytes = std::max(rowBytes, HeapInUse() - start);
+                    kept.clear();
+                }
+            }
+            kept.clear();
+            if (!bWordsKept)
+                leftBytes = HeapInUse() - start;
+        }
+    }
+    state.counters["bytes_of_256_rows"] = rowBytes;
+    state.counters["bytes_left_after_all_names"] = leftBytes;
+}
+BENCHMARK(BM_KeptRowsMemory)->Iterations(1);
 
 // Making a row's layout, each name in turn; after the first round every word is kept.
 void BM_MakeRowLayout(benchmark::State& state)
