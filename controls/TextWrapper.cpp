@@ -204,8 +204,7 @@ bool CFontWords::ShapeWords(const std::vector<std::u16string_view>& words, const
                 m_glyphs.push_back({indexes[k], float(positions[k].x()), float(positions[k].y() - line.y())});
             // Where the next glyph would go: the line's natural width would also count a last glyph's
             // overhang.
-            shaped.advance = float(line.cursorToX(line.textStart() + int(words[i].size())) -
-                                   line.cursorToX(line.textStart()));
+            shaped.advance = float(line.horizontalAdvance());
             shaped.extent = float(line.naturalTextWidth());
             shaped.bUsable = true;
         }
