@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,6 +68,9 @@ struct CShapedWord
     float advance = 0;    // to where the next glyph would go
     float extent = 0;     // the word's natural width as Qt measures a line, with a last glyph's overhang
     bool bUsable = false; // shaped in the font's own glyphs, as one run
+    // False when kept from inside a row: the extent is then the advance, and the overhang is learnt where the
+    // word ends a line.
+    bool bExtentKnown = true;
 };
 
 // Word texts, looked up by a view of a row's text without copying it.
@@ -90,13 +94,24 @@ public:
 
     const QFont& Font() const { return m_font; }
     const QRawFont& RawFont() const { return m_raw; }
+    std::size_t WordCount() const { return m_words.size(); }
 
     // The glyphs of text (lines split by "\n", of composable characters), each line at the height drawText
-    // gives it, and their extent; nothing when some word is not usable.
+    // gives it, and their extent; nothing when some word is not usable. A row with new words is laid out
+    // whole by Qt, once, and its words are taken from that layout; the layout is handed to laidOut (with its
+    // extent) for drawing when the row cannot be composed after all.
     std::optional<QSizeF> Compose(std::u16string_view text, QList<quint32>& glyphs, QList<QPointF>& positions,
-                                  bool bCheckBlanks = true);
+                                  std::unique_ptr<QTextLayout>& laidOut, QSizeF& laidOutSize);
 
 private:
+    // Keeps the words of text (composable, lines split by "\n", its signs beside blanks known not to kern),
+    // from layout, text laid out by Qt: one glyph run a line, split at the blanks' glyphs. A line whose split
+    // is not certain gives no words.
+    void HarvestWords(std::u16string_view text, const QTextLayout& layout);
+
+    // Learns the natural width of each of words, kept from inside a row, now that one ends a line.
+    void LearnExtents(const std::vector<std::u16string_view>& words);
+
     // Shapes each of words, which are not kept yet, and keeps them; with a probe (signs between blanks), also
     // shapes it as one line and returns whether composing it from its signs gives the same glyphs.
     bool ShapeWords(const std::vector<std::u16string_view>& words, const QString& probe);
@@ -108,9 +123,10 @@ private:
 
     QFont m_font;
     QRawFont m_raw;
-    qreal m_space = 0;      // a blank's advance
-    qreal m_lineStep = 0;   // from one line's top to the next's, as drawText stacks them
-    bool m_bUsable = false; // composing may be tried in this font
+    qreal m_space = 0;        // a blank's advance
+    quint32 m_spaceGlyph = 0; // a blank's glyph
+    qreal m_lineStep = 0;     // from one line's top to the next's, as drawText stacks them
+    bool m_bUsable = false;   // composing may be tried in this font
     // Signs found not to kern or join with a blank beside them (and the blank itself, with another blank):
     // checked as they first meet a blank, so that only the glyphs in use are loaded.
     std::array<bool, 256> m_bBlankChecked{};
@@ -138,6 +154,7 @@ CFontWords::CFontWords(const QFont& font) : m_font(font)
         m_raw = runs[0].rawFont();
         m_lineStep = layout.lineAt(0).height();
         m_space = layout.lineAt(0).cursorToX(2) - layout.lineAt(0).cursorToX(1);
+        m_spaceGlyph = runs[0].glyphIndexes()[1];
     }
     m_bUsable = true;
 }
@@ -226,12 +243,95 @@ bool CFontWords::ShapeWords(const std::vector<std::u16string_view>& words, const
     return BlanksKeepApart(probe, whole);
 }
 
+void CFontWords::HarvestWords(std::u16string_view text, const QTextLayout& layout)
+{
+    std::size_t start = 0;
+    for (int n = 0; n < layout.lineCount() && start <= text.size(); ++n) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const std::u16string_view lineText = text.substr(start, end - start);
+        const QTextLine line = layout.lineAt(n);
+        const bool bOwnLine = line.textStart() == int(start);
+        start = end + 1;
+        // A non-breaking blank may have the blank's glyph: its line is not split.
+        if (!bOwnLine || lineText.empty() || lineText.find(u'\u00A0') != std::u16string_view::npos)
+            continue;
+        const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), int(lineText.size()));
+        if (runs.size() != 1 || runs[0].rawFont() != m_raw)
+            continue;
+        const QList<quint32> indexes = runs[0].glyphIndexes();
+        const QList<QPointF> positions = runs[0].positions();
+        if (std::count(indexes.begin(), indexes.end(), m_spaceGlyph) !=
+            std::count(lineText.begin(), lineText.end(), u' '))
+            continue;
+        // The words between the blanks, one for one with the glyphs between the blanks' glyphs. A word starts
+        // where the blank before it ends, and advances up to the blank after it or the line's end.
+        qsizetype g = 0;
+        qreal origin = 0;
+        std::size_t wordStart = 0;
+        for (std::size_t i = 0; i <= lineText.size(); ++i) {
+            if (i < lineText.size() && lineText[i] != u' ')
+                continue;
+            const std::u16string_view word = lineText.substr(wordStart, i - wordStart);
+            const qsizetype first = g;
+            while (g < indexes.size() && indexes[g] != m_spaceGlyph)
+                ++g;
+            const bool bLast = i == lineText.size();
+            if (!bLast && g == indexes.size())
+                break;
+            const qreal wordEnd = bLast ? line.horizontalAdvance() : positions[g].x();
+            if (!word.empty() && g > first) {
+                const auto it = m_words.find(word);
+                if (it == m_words.end()) {
+                    CShapedWord shaped;
+                    shaped.nFirst = quint32(m_glyphs.size());
+                    shaped.nGlyphs = quint32(g - first);
+                    for (qsizetype k = first; k < g; ++k)
+                        m_glyphs.push_back({indexes[k], float(positions[k].x() - origin),
+                                            float(positions[k].y() - line.y())});
+                    shaped.advance = float(wordEnd - origin);
+                    shaped.extent = bLast ? float(line.naturalTextWidth() - origin) : shaped.advance;
+                    shaped.bExtentKnown = bLast;
+                    shaped.bUsable = true;
+                    m_words.emplace(word, shaped);
+                } else if (bLast && !it->second.bExtentKnown) {
+                    it->second.extent = float(line.naturalTextWidth() - origin);
+                    it->second.bExtentKnown = true;
+                }
+            }
+            if (bLast)
+                break;
+            origin = positions[g].x() + m_space;
+            ++g;
+            wordStart = i + 1;
+        }
+    }
+}
+
+void CFontWords::LearnExtents(const std::vector<std::u16string_view>& words)
+{
+    QString joined;
+    for (const std::u16string_view word : words) {
+        joined += QStringView(word.data(), qsizetype(word.size()));
+        joined += QChar::LineSeparator;
+    }
+    QTextLayout layout(joined, m_font);
+    LayOutLines(layout, m_font);
+    for (int i = 0; i < layout.lineCount() && i < int(words.size()); ++i) {
+        const auto it = m_words.find(words[i]);
+        if (it != m_words.end()) {
+            it->second.extent = float(layout.lineAt(i).naturalTextWidth());
+            it->second.bExtentKnown = true;
+        }
+    }
+}
+
 std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint32>& glyphs,
-                                          QList<QPointF>& positions, bool bCheckBlanks)
+                                          QList<QPointF>& positions, std::unique_ptr<QTextLayout>& laidOut,
+                                          QSizeF& laidOutSize)
 {
     if (!m_bUsable)
         return std::nullopt;
-    if (bCheckBlanks && m_words.size() > MAX_KEPT_WORDS) {
+    if (m_words.size() > MAX_KEPT_WORDS) {
         m_words.clear();
         m_glyphs.clear();
     }
@@ -244,6 +344,7 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
     };
     std::vector<CPiece> pieces;
     std::vector<std::u16string_view> missing;
+    std::vector<std::u16string_view> signs; // the probe's signs not kept yet
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char16_t c = i < text.size() ? text[i] : u'\n';
@@ -264,63 +365,90 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
     // "  a b c ", shaped with the missing words.
     QString probe;
     std::array<bool, 256> bInProbe{};
-    if (bCheckBlanks) {
-        const auto addSign = [&](std::size_t n) {
-            bInProbe[text[n]] = true;
-            probe += QChar(text[n]);
-            probe += QLatin1Char(' ');
-            const std::u16string_view sign = text.substr(n, 1);
-            if (!m_words.contains(sign) && std::find(missing.begin(), missing.end(), sign) == missing.end())
-                missing.push_back(sign);
-        };
-        std::size_t nBeside = text.size(); // some sign beside a blank
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != u' ')
+    const auto addSign = [&](std::size_t n) {
+        bInProbe[text[n]] = true;
+        probe += QChar(text[n]);
+        probe += QLatin1Char(' ');
+        const std::u16string_view sign = text.substr(n, 1);
+        if (!m_words.contains(sign) && std::find(signs.begin(), signs.end(), sign) == signs.end())
+            signs.push_back(sign);
+    };
+    std::size_t nBeside = text.size(); // some sign beside a blank
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u' ')
+            continue;
+        for (const std::size_t n : {i - 1, i + 1}) {
+            if (n >= text.size() || text[n] == u'\n')
                 continue;
-            for (const std::size_t n : {i - 1, i + 1}) {
-                if (n >= text.size() || text[n] == u'\n')
-                    continue;
-                if (text[n] == u' ') {
-                    bInProbe[u' '] = !m_bBlankChecked[u' '];
-                    continue;
-                }
-                nBeside = n;
-                if (!m_bBlankChecked[text[n]] && !bInProbe[text[n]])
-                    addSign(n);
+            if (text[n] == u' ') {
+                bInProbe[u' '] = !m_bBlankChecked[u' '];
+                continue;
             }
+            nBeside = n;
+            if (!m_bBlankChecked[text[n]] && !bInProbe[text[n]])
+                addSign(n);
         }
-        // A double blank is seen to keep apart only before a sign.
-        if (bInProbe[u' '] && probe.isEmpty()) {
-            if (nBeside == text.size())
-                return std::nullopt;
-            addSign(nBeside);
-        }
-        if (!probe.isEmpty())
-            probe.prepend(QStringLiteral("  "));
     }
-    if (!missing.empty() || !probe.isEmpty()) {
-        if (!ShapeWords(missing, probe)) {
+    // A double blank is seen to keep apart only before a sign.
+    if (bInProbe[u' '] && probe.isEmpty()) {
+        if (nBeside == text.size())
+            return std::nullopt;
+        addSign(nBeside);
+    }
+    if (!probe.isEmpty())
+        probe.prepend(QStringLiteral("  "));
+    if (!probe.isEmpty()) {
+        if (!ShapeWords(signs, probe)) {
             m_bUsable = false;
             return std::nullopt;
         }
         for (std::size_t c = 0; c < bInProbe.size(); ++c)
             m_bBlankChecked[c] = m_bBlankChecked[c] || bInProbe[c];
-        for (CPiece& piece : pieces) {
-            if (!piece.word.empty() && piece.shaped == nullptr) {
-                const auto it = m_words.find(piece.word);
-                if (it == m_words.end())
-                    return std::nullopt;
-                piece.shaped = &it->second;
-            }
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u' ' &&
+            ((i > 0 && m_bBlankKerns[text[i - 1]]) || (i + 1 < text.size() && m_bBlankKerns[text[i + 1]])))
+            return std::nullopt;
+    }
+    // New words: the row is shaped whole, as Qt would draw it, and its words are kept from there.
+    if (!missing.empty()) {
+        QString lines = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        laidOut = std::make_unique<QTextLayout>(lines, m_font);
+        laidOutSize = LayOutLines(*laidOut, m_font);
+        HarvestWords(text, *laidOut);
+        // Words not certain in the row are shaped alone.
+        std::erase_if(missing, [&](std::u16string_view word) { return m_words.contains(word); });
+        if (!missing.empty() && !ShapeWords(missing, QString())) {
+            m_bUsable = false;
+            return std::nullopt;
         }
     }
-    if (bCheckBlanks) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == u' ' && ((i > 0 && m_bBlankKerns[text[i - 1]]) ||
-                                    (i + 1 < text.size() && m_bBlankKerns[text[i + 1]])))
+    // Every word found, and the words that end a line with their overhang.
+    std::vector<std::u16string_view> unmeasured;
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        CPiece& piece = pieces[n];
+        if (piece.word.empty())
+            continue;
+        if (piece.shaped == nullptr) {
+            const auto it = m_words.find(piece.word);
+            if (it == m_words.end())
                 return std::nullopt;
+            piece.shaped = &it->second;
         }
+        bool bEndsLine = true;
+        for (std::size_t k = n; k < pieces.size() && bEndsLine; ++k) {
+            if (k > n && !pieces[k].word.empty())
+                bEndsLine = false;
+            else if (pieces[k].separator == u'\n')
+                break;
+        }
+        if (bEndsLine && !piece.shaped->bExtentKnown &&
+            std::find(unmeasured.begin(), unmeasured.end(), piece.word) == unmeasured.end())
+            unmeasured.push_back(piece.word);
     }
+    if (!unmeasured.empty())
+        LearnExtents(unmeasured);
     qsizetype nGlyphs = 0;
     for (const CPiece& piece : pieces) {
         if (piece.shaped != nullptr) {
@@ -473,8 +601,16 @@ CWrappedTextLayout::CWrappedTextLayout(const QString& text, const QFont& font) :
         CFontWords& words = WordsOf(font);
         QList<quint32> glyphs;
         QList<QPointF> positions;
-        if (const std::optional<QSizeF> size =
-                words.Compose(std::u16string_view(chars, std::size_t(text.size())), glyphs, positions)) {
+        std::unique_ptr<QTextLayout> laidOut;
+        QSizeF laidOutSize;
+        const std::optional<QSizeF> size = words.Compose(std::u16string_view(chars, std::size_t(text.size())),
+                                                         glyphs, positions, laidOut, laidOutSize);
+        if (!size && laidOut != nullptr) {
+            m_layout = std::move(laidOut);
+            m_size = laidOutSize;
+            return;
+        }
+        if (size) {
             m_size = *size;
             m_bComposedEmpty = glyphs.isEmpty();
             m_glyphs.setRawFont(words.RawFont());
@@ -487,6 +623,16 @@ CWrappedTextLayout::CWrappedTextLayout(const QString& text, const QFont& font) :
 }
 
 CWrappedTextLayout::~CWrappedTextLayout() = default;
+
+std::size_t CWrappedTextLayout::KeptWordCount(const QFont& font)
+{
+    return WordsOf(font).WordCount();
+}
+
+void CWrappedTextLayout::ForgetKeptWords()
+{
+    KeptFonts().clear();
+}
 
 const QTextLayout& CWrappedTextLayout::Layout() const
 {

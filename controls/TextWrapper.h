@@ -68,6 +68,14 @@ public:
     // Whether the text was composed from kept words (else it is laid out by Qt).
     bool IsComposed() const { return !m_glyphs.glyphIndexes().isEmpty() || m_bComposedEmpty; }
 
+    // The composed glyphs (none when laid out by Qt) and the lines' natural extent.
+    const QGlyphRun& Glyphs() const { return m_glyphs; }
+    QSizeF Extent() const { return m_size; }
+
+    // How many words of font are kept so far; and dropping every font's kept words, as a new process starts.
+    static std::size_t KeptWordCount(const QFont& font);
+    static void ForgetKeptWords();
+
 private:
     const QTextLayout& Layout() const;
 

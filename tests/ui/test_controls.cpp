@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -767,6 +769,65 @@ TEST(WrappedTextLayoutTest, LeavesToQtTheRowsWhoseLettersKernWithABlank)
             }
         }
     }
+}
+
+// A row with new words is shaped whole and its words are kept from that one layout. Drawn the first time
+// (cold) and again from the kept words (warm), it gives drawText's pixels, and each kept word has the glyphs,
+// positions and width Qt gives the word shaped alone.
+TEST(WrappedTextLayoutTest, KeepsTheWordsOfARowShapedWholeAsTheyAreShapedAlone)
+{
+    const QString names[] = {
+        QStringLiteral("- Cheese, cheddar, grated (mild or strong)"),
+        QStringLiteral("- My  own   soup,   office ffi fl  "),
+        QStringLiteral("-  Caf\u00E9 cr\u00E8me br\u00FBl\u00E9e, \u00E6\u00F8\u00E5 \u00DF \u00BD \u00A9"),
+        QStringLiteral("- Non\u00A0breaking\u00A0blanks stay\u00A0together and Rice boiled"),
+        QStringLiteral("- Wafers, Tea and Yogurt \"LTA\" Vitamin A"),
+    };
+    std::vector<QFont> fonts = ListFonts();
+    fonts.emplace_back(QStringLiteral("Liberation Sans"), 11);
+    int nHarvested = 0;
+    for (const QFont& font : fonts) {
+        const CTextWrapper wrapper(font);
+        for (const QString& name : names) {
+            for (const int width : {60, 150, 360}) {
+                const CTextWrapper::Result r = wrapper.Wrap(name, width);
+                ASSERT_TRUE(r.bPreWrapped);
+                const std::string where = r.strDrawn.toStdString() + " in " + font.toString().toStdString();
+                CWrappedTextLayout::ForgetKeptWords();
+                const DrawnRow cold = DrawRowBothWays(r, font, width);
+                ASSERT_EQ(cold.actual, cold.expected) << "cold " << where;
+                const std::size_t nKept = CWrappedTextLayout::KeptWordCount(font);
+                const DrawnRow warm = DrawRowBothWays(r, font, width);
+                ASSERT_EQ(warm.actual, warm.expected) << "warm " << where;
+                EXPECT_EQ(warm.bComposed, cold.bComposed) << where;
+                // Composed only from words kept by the cold drawing.
+                EXPECT_EQ(CWrappedTextLayout::KeptWordCount(font), nKept) << where;
+                for (const QString& word :
+                     r.strDrawn.split(QRegularExpression(QStringLiteral("[ \n]")), Qt::SkipEmptyParts)) {
+                    const std::size_t nBefore = CWrappedTextLayout::KeptWordCount(font);
+                    const CWrappedTextLayout kept(word, font);
+                    if (CWrappedTextLayout::KeptWordCount(font) != nBefore)
+                        continue; // not kept: its row was left to Qt
+                    ASSERT_TRUE(kept.IsComposed()) << word.toStdString() << " of " << where;
+                    QTextLayout alone(word, font);
+                    alone.beginLayout();
+                    QTextLine line = alone.createLine();
+                    line.setLineWidth(1 << 20);
+                    line.setLeadingIncluded(true);
+                    alone.endLayout();
+                    const QList<QGlyphRun> runs = alone.glyphRuns();
+                    ASSERT_EQ(runs.size(), 1);
+                    EXPECT_EQ(kept.Glyphs().glyphIndexes(), runs[0].glyphIndexes()) << word.toStdString();
+                    EXPECT_EQ(kept.Glyphs().positions(), runs[0].positions()) << word.toStdString();
+                    EXPECT_EQ(kept.Extent().width(), line.naturalTextWidth()) << word.toStdString();
+                    ++nHarvested;
+                }
+            }
+        }
+    }
+    // Most words are kept from their rows; the non-breaking blanks' lines and Liberation's kerning
+    // capitals beside a blank were met too.
+    EXPECT_GT(nHarvested, 300);
 }
 
 TEST(ScreenQueriesTest, OverridesDecideBothTests)
