@@ -170,22 +170,24 @@ bool CFontWords::BlanksKeepApart(const QString& probe, const QGlyphRun& whole)
     // difference changes, the two characters there kerned, and where a sign's glyph differs, it joined with a
     // blank. The sign of that pair (or the blank, for two blanks) is noted; rows with it beside a blank are
     // left to Qt.
+    // A sign's own glyph and advance are the font's for it: a font that substitutes or moves a sign standing
+    // alone only has more of its rows left to Qt.
+    const QList<quint32> ownGlyphs = m_raw.glyphIndexesForString(probe);
+    if (ownGlyphs.size() != probe.size() || probe.isEmpty())
+        return false;
+    const QList<QPointF> ownAdvances = m_raw.advancesForGlyphIndexes(ownGlyphs);
+    const qreal baseline = wholePositions[0].y();
     qreal x = 0;
     qreal movedBefore = 0;
     char16_t before = u' ';
     for (qsizetype i = 0; i < probe.size(); ++i) {
         const char16_t c = probe[i].unicode();
-        qreal expected = x;
+        const qreal expected = x;
         qreal advance = m_space;
         bool bSameGlyph = true;
         if (c != u' ') {
-            const auto it = m_words.find(std::u16string_view(&c, 1));
-            if (it == m_words.end() || !it->second.bUsable || it->second.nGlyphs != 1)
-                return false;
-            const CWordGlyph& glyph = m_glyphs[it->second.nFirst];
-            expected += glyph.x;
-            advance = it->second.advance;
-            bSameGlyph = glyph.index == wholeGlyphs[i] && glyph.y == wholePositions[i].y();
+            advance = ownAdvances[i].x();
+            bSameGlyph = ownGlyphs[i] == wholeGlyphs[i] && wholePositions[i].y() == baseline;
         }
         const qreal moved = wholePositions[i].x() - expected;
         if (!bSameGlyph || (i > 0 && moved != movedBefore))
@@ -344,7 +346,6 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
     };
     std::vector<CPiece> pieces;
     std::vector<std::u16string_view> missing;
-    std::vector<std::u16string_view> signs; // the probe's signs not kept yet
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char16_t c = i < text.size() ? text[i] : u'\n';
@@ -369,9 +370,6 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
         bInProbe[text[n]] = true;
         probe += QChar(text[n]);
         probe += QLatin1Char(' ');
-        const std::u16string_view sign = text.substr(n, 1);
-        if (!m_words.contains(sign) && std::find(signs.begin(), signs.end(), sign) == signs.end())
-            signs.push_back(sign);
     };
     std::size_t nBeside = text.size(); // some sign beside a blank
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -398,7 +396,7 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
     if (!probe.isEmpty())
         probe.prepend(QStringLiteral("  "));
     if (!probe.isEmpty()) {
-        if (!ShapeWords(signs, probe)) {
+        if (!ShapeWords({}, probe)) {
             m_bUsable = false;
             return std::nullopt;
         }
