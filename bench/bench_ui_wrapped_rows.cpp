@@ -77,6 +77,25 @@ void BM_MakeRowLayout(benchmark::State& state)
 }
 BENCHMARK(BM_MakeRowLayout);
 
+// Making every name's row once with no word kept yet, as a process's first rows are made: each round
+// starts from no kept words.
+void BM_MakeRowLayoutFirstRound(benchmark::State& state)
+{
+    const QFont font = QApplication::font();
+    const std::vector<CTextWrapper::Result> rows = WrappedNames(font);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWrappedTextLayout::ForgetKeptWords();
+        state.ResumeTiming();
+        for (const CTextWrapper::Result& r : rows) {
+            const CWrappedTextLayout layout(r.strDrawn, font);
+            benchmark::DoNotOptimize(&layout);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rows.size()));
+}
+BENCHMARK(BM_MakeRowLayoutFirstRound);
+
 // Drawing a made row on an image, as a list paints it.
 void BM_DrawRowLayout(benchmark::State& state)
 {
