@@ -327,6 +327,10 @@ void CFontWords::LearnExtents(const std::vector<std::u16string_view>& words)
     }
 }
 
+// A row is shaped whole for its words when more than one in HARVEST_SHARE of them are new (measured: one in
+// two or five costs more over the built-in names and at start-up).
+constexpr std::size_t HARVEST_SHARE = 3;
+
 std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint32>& glyphs,
                                           QList<QPointF>& positions, std::unique_ptr<QTextLayout>& laidOut,
                                           QSizeF& laidOutSize)
@@ -408,7 +412,17 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
             ((i > 0 && m_bBlankKerns[text[i - 1]]) || (i + 1 < text.size() && m_bBlankKerns[text[i + 1]])))
             return std::nullopt;
     }
-    // New words: the row is shaped whole, as Qt would draw it, and its words are kept from there.
+    // Many new words: the row is shaped whole, as Qt would draw it, and its words are kept from there. A few
+    // are cheaper shaped alone.
+    const std::size_t nWords = std::size_t(
+        std::count_if(pieces.begin(), pieces.end(), [](const CPiece& p) { return !p.word.empty(); }));
+    if (!missing.empty() && missing.size() * HARVEST_SHARE < nWords) {
+        if (!ShapeWords(missing, QString())) {
+            m_bUsable = false;
+            return std::nullopt;
+        }
+        missing.clear();
+    }
     if (!missing.empty()) {
         QString lines = QString::fromUtf16(text.data(), qsizetype(text.size()));
         lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
