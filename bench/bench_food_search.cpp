@@ -3,6 +3,7 @@
 // (every food); also the cost of making the kept candidates, paid once per run of the program for the
 // built-in foods and once per reading of the personal file.
 #include "core/Food.h"
+#include "data/FoodData.h"
 #include "view/FoodSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +24,7 @@ std::vector<std::string> PersonalNames()
 
 const CFoodSearchIndex& Builtins()
 {
-    static const CFoodSearchIndex s_index =
-        CFoodSearchIndex::Builtin([](std::uint16_t n) { return CFood::GetFoodName(n); });
+    static const CFoodSearchIndex s_index = CFoodSearchIndex::Builtin(FoodData::FOOD_NAME_TEXT);
     return s_index;
 }
 
@@ -67,8 +67,7 @@ BENCHMARK(BM_ScanForEmptyText)->Unit(benchmark::kMicrosecond);
 void BM_MakeBuiltinCandidates(benchmark::State& state)
 {
     for (auto _ : state) {
-        const CFoodSearchIndex index =
-            CFoodSearchIndex::Builtin([](std::uint16_t n) { return CFood::GetFoodName(n); });
+        const CFoodSearchIndex index = CFoodSearchIndex::Builtin(FoodData::FOOD_NAME_TEXT);
         benchmark::DoNotOptimize(index.GetCount());
     }
 }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -85,6 +88,37 @@ void CandidateInto(std::string& out, std::string_view foodText)
     LowerInPlace(out);
 }
 
+// The first place in the n bytes at text where pattern (not empty) starts, as memmem finds it; null when
+// there is none. Sixteen places are tried at once on the pattern's first and last byte, and only where both
+// agree are the bytes between compared: a food name rarely holds both at the right distance.
+const char* FindPattern(const char* const text, const std::size_t n, const std::string_view pattern)
+{
+    const std::size_t k = pattern.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (k >= 2) {
+        const __m128i first = _mm_set1_epi8(pattern.front());
+        const __m128i last = _mm_set1_epi8(pattern.back());
+        // The 16 places from i on, with the bytes k - 1 further on: both loads lie within the text.
+        for (; i + (k - 1) + 16 <= n; i += 16) {
+            const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + k - 1));
+            auto places = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(atFirst, first), _mm_cmpeq_epi8(atLast, last))));
+            while (places != 0) {
+                const auto place = static_cast<std::size_t>(__builtin_ctz(places));
+                if (std::memcmp(text + i + place + 1, pattern.data() + 1, k - 2) == 0) {
+                    return text + i + place;
+                }
+                places &= places - 1;
+            }
+        }
+    }
+#endif
+    // The places left (all of them without SSE2 or for a single byte).
+    return static_cast<const char*>(::memmem(text + i, n - i, pattern.data(), k));
+}
+
 } // namespace
 
 std::string SearchLower(std::string_view text)
@@ -136,60 +170,70 @@ std::uint16_t ParseFoodNumber(std::string_view foodText)
     return static_cast<std::uint16_t>(value);
 }
 
-CFoodSearchIndex CFoodSearchIndex::Builtin(const std::function<std::string(std::uint16_t)>& builtinText)
+CFoodSearchIndex CFoodSearchIndex::Builtin(std::span<const char* const> builtinTexts)
 {
     CFoodSearchIndex index;
-    index.m_texts.reserve(BUILTIN_FOOD_COUNT);
-    index.m_starts.reserve(BUILTIN_FOOD_COUNT);
-    index.m_lengths.reserve(BUILTIN_FOOD_COUNT);
-    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
-        std::string text = builtinText(n);
-        // The number and its ";" become blanks, as SearchCandidate makes them.
-        const std::size_t nBlanks = std::min(text.size(), text.find(';') + 1); // 0 without ";"
-        index.Add(std::string_view(text).substr(nBlanks), nBlanks);
-        index.m_texts.push_back(std::move(text));
+    std::size_t nChars = 0;
+    for (const char* text : builtinTexts) {
+        nChars += std::strlen(text) + 1;
     }
-    index.LowerAll();
+    index.m_texts.reserve(nChars);
+    index.m_starts.reserve(builtinTexts.size());
+    index.m_lengths.reserve(builtinTexts.size());
+    // The names are compiled-in texts: they are read where they lie, not copied one by one first.
+    for (const char* text : builtinTexts) {
+        index.Add(text);
+    }
+    index.MakeCandidates();
     return index;
 }
 
-CFoodSearchIndex CFoodSearchIndex::Personal(std::vector<std::string> names)
+CFoodSearchIndex CFoodSearchIndex::Personal(const std::vector<std::string>& names)
 {
     CFoodSearchIndex index;
+    index.m_bPersonal = true;
     std::size_t nChars = 0;
     for (const std::string& name : names) {
         nChars += name.size() + 1;
     }
-    index.m_candidates.reserve(nChars);
+    index.m_texts.reserve(nChars);
     index.m_starts.reserve(names.size());
     index.m_lengths.reserve(names.size());
     for (const std::string& name : names) {
-        index.Add(name, 0);
+        index.Add(name);
     }
-    index.LowerAll();
-    index.m_texts = std::move(names);
-    index.m_bPersonal = true;
+    index.MakeCandidates();
     return index;
 }
 
 std::string CFoodSearchIndex::GetText(std::size_t i) const
 {
-    return m_bPersonal ? PersonalFoodText(static_cast<int>(i), m_texts[i]) : m_texts[i];
+    const std::string_view text = std::string_view(m_texts).substr(m_starts[i], m_lengths[i]);
+    return m_bPersonal ? PersonalFoodText(static_cast<int>(i), text) : std::string(text);
 }
 
-void CFoodSearchIndex::Add(std::string_view candidate, std::size_t nBlanks)
+void CFoodSearchIndex::Add(std::string_view text)
 {
-    m_starts.push_back(m_candidates.size());
-    m_lengths.push_back(nBlanks + candidate.size());
-    m_candidates.append(nBlanks, ' ');
-    m_candidates += candidate;
+    m_starts.push_back(m_texts.size());
+    m_lengths.push_back(text.size());
+    m_texts += text;
     // Texts are single lines, so a pattern without a line end never runs from one candidate into the next;
     // the kept lengths decide all the same.
-    m_candidates += '\n';
+    m_texts += '\n';
 }
 
-void CFoodSearchIndex::LowerAll()
+void CFoodSearchIndex::MakeCandidates()
 {
+    m_candidates = m_texts;
+    if (!m_bPersonal) {
+        // Up to and with the first ";", as SearchCandidate does; a text without one keeps all its characters.
+        for (std::size_t i = 0; i < m_starts.size(); ++i) {
+            char* const text = m_candidates.data() + m_starts[i];
+            const std::size_t nBlanks =
+                std::min(m_lengths[i], std::string_view(text, m_lengths[i]).find(';') + 1); // 0 without ";"
+            std::fill(text, text + nBlanks, ' ');
+        }
+    }
     // A line end is no part of any two-byte letter, so lowering the candidates laid end to end lowers each
     // of them as SearchLower alone would.
     LowerInPlace(m_candidates.data(), m_candidates.size());
@@ -198,7 +242,7 @@ void CFoodSearchIndex::LowerAll()
 bool CFoodSearchIndex::ForEachMatch(std::string_view loweredPattern,
                                     const std::function<bool(std::size_t)>& hit) const
 {
-    const std::size_t nCount = m_texts.size();
+    const std::size_t nCount = m_starts.size();
     if (loweredPattern.empty()) {
         for (std::size_t i = 0; i < nCount; ++i) {
             if (!hit(i)) {
@@ -212,11 +256,11 @@ bool CFoodSearchIndex::ForEachMatch(std::string_view loweredPattern,
     std::size_t i = 0;    // the candidate that position from lies in
     std::size_t from = 0; // where the rest of the search starts
     while (i < nCount) {
-        const void* found = ::memmem(all + from, size - from, loweredPattern.data(), loweredPattern.size());
+        const char* const found = FindPattern(all + from, size - from, loweredPattern);
         if (found == nullptr) {
             break;
         }
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - all);
+        const auto at = static_cast<std::size_t>(found - all);
         i = static_cast<std::size_t>(
                 std::upper_bound(m_starts.begin() + static_cast<std::ptrdiff_t>(i), m_starts.end(), at) -
                 m_starts.begin()) -
@@ -268,7 +312,14 @@ SFoodSearchResult RunFoodSearch(std::string_view pattern,
             names.push_back(std::move(*name));
         }
     }
-    const CFoodSearchIndex personal = CFoodSearchIndex::Personal(std::move(names));
-    return RunFoodSearch(pattern, CFoodSearchIndex::Builtin(builtinText),
+    const CFoodSearchIndex personal = CFoodSearchIndex::Personal(names);
+    std::vector<std::string> builtinTexts;
+    std::vector<const char*> builtinChars;
+    builtinTexts.reserve(BUILTIN_FOOD_COUNT);
+    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
+        builtinTexts.push_back(builtinText(n));
+        builtinChars.push_back(builtinTexts.back().c_str());
+    }
+    return RunFoodSearch(pattern, CFoodSearchIndex::Builtin(builtinChars),
                          nextPersonalName ? &personal : nullptr, add);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,13 @@ struct SFoodSearchResult
 class CFoodSearchIndex
 {
 public:
-    // The built-in foods 0..960: SearchCandidate of each text builtinText(n), which is also its list text.
-    static CFoodSearchIndex Builtin(const std::function<std::string(std::uint16_t)>& builtinText);
+    // The built-in foods 0..960: SearchCandidate of each text builtinTexts[n], which is also its list text.
+    // The texts are copied; none may be null.
+    static CFoodSearchIndex Builtin(std::span<const char* const> builtinTexts);
     // Personal entries k = 0, 1, ... of names: SearchLower of each name; the list text is PersonalFoodText.
-    static CFoodSearchIndex Personal(std::vector<std::string> names);
+    static CFoodSearchIndex Personal(const std::vector<std::string>& names);
 
-    std::size_t GetCount() const { return m_texts.size(); }
+    std::size_t GetCount() const { return m_starts.size(); }
     // The list text of entry i.
     std::string GetText(std::size_t i) const;
     // Calls hit(i) for every entry i whose candidate holds the lower-cased pattern (SearchMatches), in
@@ -55,13 +57,16 @@ public:
     bool ForEachMatch(std::string_view loweredPattern, const std::function<bool(std::size_t)>& hit) const;
 
 private:
-    // Appends the candidate of the next entry, nBlanks blanks and then text, not lowered yet.
-    void Add(std::string_view text, std::size_t nBlanks);
-    // Lowers every candidate appended.
-    void LowerAll();
+    // Appends the next entry's text, as the list shows it.
+    void Add(std::string_view text);
+    // Keeps the texts as appended, then makes the candidates from them: for built-in foods the number and
+    // its ";" become blanks; every candidate is lowered.
+    void MakeCandidates();
 
-    std::vector<std::string> m_texts; // built-in: the list texts; personal: the names
     bool m_bPersonal = false;
+    // The texts end to end, each followed by a line end: built-in foods' list texts, personal names. A
+    // candidate has its text's length and place, so both are found by the same start and length.
+    std::string m_texts;
     std::string m_candidates;           // every candidate, each followed by a line end
     std::vector<std::size_t> m_starts;  // where candidate i starts in m_candidates
     std::vector<std::size_t> m_lengths; // its length, without the line end

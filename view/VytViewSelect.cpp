@@ -5,6 +5,7 @@
 #include "core/Food.h"
 #include "core/FoodTable.h"
 #include "core/UserFoodFile.h"
+#include "data/FoodData.h"
 #include "view/FoodListBox.h"
 #include "view/FoodSearch.h"
 #include "view/VytViewText.h"
@@ -52,8 +53,7 @@ std::vector<std::string> PersonalNames(bool bEveryEntry)
 // The built-in foods' search candidates: their names never change while the program runs.
 const CFoodSearchIndex& BuiltinSearchIndex()
 {
-    static const CFoodSearchIndex s_index =
-        CFoodSearchIndex::Builtin([](std::uint16_t n) { return CFood::GetFoodName(n); });
+    static const CFoodSearchIndex s_index = CFoodSearchIndex::Builtin(FoodData::FOOD_NAME_TEXT);
     return s_index;
 }
 

@@ -236,8 +236,11 @@ TEST(FoodSearchIndex, FindsWhatSearchingEachFoodAloneFinds)
         "se first",
         "Two\nlines",
     };
-    const CFoodSearchIndex builtins =
-        CFoodSearchIndex::Builtin([&](std::uint16_t n) { return builtinTexts[n]; });
+    std::vector<const char*> builtinChars;
+    for (const std::string& text : builtinTexts) {
+        builtinChars.push_back(text.c_str());
+    }
+    const CFoodSearchIndex builtins = CFoodSearchIndex::Builtin(builtinChars);
     const CFoodSearchIndex personal = CFoodSearchIndex::Personal(names);
     ASSERT_EQ(builtins.GetCount(), BUILTIN_FOOD_COUNT);
     ASSERT_EQ(personal.GetCount(), names.size());
@@ -304,6 +307,75 @@ TEST(FoodSearchIndex, FindsWhatSearchingEachFoodAloneFinds)
     // Without personal entries only the built-in foods are searched.
     EXPECT_EQ(RunFoodSearch("dip", builtins, nullptr, [](const std::string&) { return true; }).nHits,
               static_cast<int>(reference("dip", 100000).size()) - 2);
+}
+
+// The scan tries sixteen places at a time on a pattern's first and last byte: a hit, a near miss (first and
+// last byte right, a middle byte wrong) and a hit after a near miss, at every place of names of every length
+// around those sixteen bytes, must be found exactly where searching each name alone finds them.
+TEST(FoodSearchIndex, FindsPatternsAtEveryPlaceOfNamesOfAnyLength)
+{
+    const std::string patterns[] = {"cheese", "ch", "c", "cheddar cheese", "e e"};
+    for (const std::string& pattern : patterns) {
+        std::vector<std::string> names;
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at + pattern.size() <= length; ++at) {
+                std::string hit(length, 'x');
+                hit.replace(at, pattern.size(), pattern);
+                names.push_back(hit);
+                if (pattern.size() >= 3) {
+                    std::string nearMiss = hit;
+                    nearMiss[at + 1] = 'q';
+                    names.push_back(nearMiss);
+                    if (at + 2 * pattern.size() <= length) {
+                        nearMiss.replace(at + pattern.size(), pattern.size(), pattern);
+                        names.push_back(nearMiss);
+                    }
+                }
+            }
+            names.push_back(std::string(length, 'e'));
+        }
+        const CFoodSearchIndex personal = CFoodSearchIndex::Personal(names);
+        std::vector<std::size_t> expected;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (SearchMatches(pattern, names[k])) {
+                expected.push_back(k);
+            }
+        }
+        std::vector<std::size_t> found;
+        personal.ForEachMatch(pattern, [&](std::size_t k) {
+            found.push_back(k);
+            return true;
+        });
+        SCOPED_TRACE(pattern);
+        EXPECT_GT(expected.size(), 40u);
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// Built-in texts are taken as they are given: the number and its ";" are blanked out, a text without ";"
+// is searched whole, and the list text is the text unchanged.
+TEST(FoodSearchIndex, BuiltinTextsAreSearchedAsTheirCandidates)
+{
+    const char* const texts[] = {
+        "12;Cheese (1 oz)", "cheese without number", "7;", "", "3;a;cheese", "45;CHEESE", ";cheese",
+        "99;Milk"};
+    const CFoodSearchIndex index = CFoodSearchIndex::Builtin(texts);
+    ASSERT_EQ(index.GetCount(), std::size(texts));
+    for (const std::string pattern : {"cheese", "1", "7", ";", "a;c", "", "2;c"}) {
+        std::vector<std::string> expected;
+        for (const char* text : texts) {
+            if (SearchMatches(SearchLower(pattern), SearchCandidate(text))) {
+                expected.push_back(text);
+            }
+        }
+        std::vector<std::string> found;
+        index.ForEachMatch(SearchLower(pattern), [&](std::size_t i) {
+            found.push_back(index.GetText(i));
+            return true;
+        });
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(found, expected);
+    }
 }
 
 } // namespace
