@@ -34,6 +34,13 @@ inline bool IsFinite(float factor)
     return (std::bit_cast<std::uint32_t>(factor) & 0x7F800000) != 0x7F800000;
 }
 
+// Whether |factor| < 2^16 (so finite and a number): an amount of the food table has 16 bits, at most 2^15 in
+// magnitude, so its exact product is below 2^31 in magnitude and truncates to a 32-bit value without holding.
+inline bool IsBelowRowLimit(float factor)
+{
+    return (std::bit_cast<std::uint32_t>(factor) & 0x7FFFFFFF) < std::bit_cast<std::uint32_t>(65536.0f);
+}
+
 #if defined(__SSE2__)
 // Four amounts x factor, for a finite factor and amounts below 2^29 in magnitude. Above the 32-bit range the
 // conversion gives its "indefinite" value 0x80000000, which is the saturated result below the range, so only
@@ -43,6 +50,14 @@ inline __m128i ScaleFour(__m128i four, __m128d factor)
     const __m128d top = _mm_set1_pd(2147483647.0);
     const __m128d low = _mm_min_pd(_mm_mul_pd(_mm_cvtepi32_pd(four), factor), top);
     const __m128d high = _mm_min_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(four, 0xEE)), factor), top);
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+}
+
+// Four amounts x factor, where no product can leave the 32-bit range (see IsBelowRowLimit).
+inline __m128i ScaleFourInRange(__m128i four, __m128d factor)
+{
+    const __m128d low = _mm_mul_pd(_mm_cvtepi32_pd(four), factor);
+    const __m128d high = _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(four, 0xEE)), factor);
     return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
 }
 
@@ -114,8 +129,31 @@ public:
 #endif
     }
 
+    // Adds what other has summed.
+    void Add(const CAmountSum& other)
+    {
+#if defined(__SSE2__)
+        m_low = _mm_add_epi32(m_low, other.m_low);
+        m_high = _mm_add_epi32(m_high, other.m_high);
+#else
+        for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
+            m_sum[i] += other.m_sum[i];
+#endif
+    }
+
     // Adds ScaleAmounts(row, factor) for a row of the food table.
     void AddScaled(const std::int16_t* row, float factor)
+    {
+        // The usual factor: no product of a 16-bit amount reaches the top of the 32-bit range, so none needs
+        // holding; any other (large, infinite, not a number) goes the general way.
+        if (ExactScale::IsBelowRowLimit(factor)) [[likely]]
+            AddScaledBelowRowLimit(row, factor);
+        else
+            Add(ScaleAmounts(row, factor));
+    }
+
+    // AddScaled for a factor of which IsBelowRowLimit holds.
+    void AddScaledBelowRowLimit(const std::int16_t* row, float factor)
     {
 #if defined(__SSE2__)
         // The row's eight amounts, each widened to 32 bits with its sign.
@@ -123,13 +161,9 @@ public:
         __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(packed, packed), 16);
         __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(packed, packed), 16);
         if (factor != 1.0f) {
-            if (!ExactScale::IsFinite(factor)) [[unlikely]] {
-                Add(ScaleAmounts(row, factor));
-                return;
-            }
             const __m128d f = _mm_set1_pd(static_cast<double>(factor));
-            low = ExactScale::ScaleFour(low, f);
-            high = ExactScale::ScaleFour(high, f);
+            low = ExactScale::ScaleFourInRange(low, f);
+            high = ExactScale::ScaleFourInRange(high, f);
         }
         m_low = _mm_add_epi32(m_low, low);
         m_high = _mm_add_epi32(m_high, high);

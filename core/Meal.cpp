@@ -7,8 +7,20 @@ CNutrients CMeal::GetTotal() const
 {
     const CUserFoodBatch batch; // one check of the personal file for the whole meal
     CAmountSum sum;
-    for (const auto& food : m_entries)
-        AddEntryAmounts(sum, food->m_nFood, food->m_fServings);
+    // Runs of usual entries are summed apart, in a loop without calls that keeps its sum in registers; the
+    // sums wrap around, so the order of adding does not change them.
+    auto entry = m_entries.begin();
+    const auto end = m_entries.end();
+    while (entry != end) {
+        CAmountSum run;
+        for (; entry != end && IsUsualEntry((*entry)->m_nFood, (*entry)->m_fServings); ++entry)
+            AddUsualEntryAmounts(run, (*entry)->m_nFood, (*entry)->m_fServings);
+        sum.Add(run);
+        if (entry != end) {
+            AddEntryAmounts(sum, (*entry)->m_nFood, (*entry)->m_fServings);
+            ++entry;
+        }
+    }
     CNutrients total;
     total.m_lAmount = sum.Get();
     return total;

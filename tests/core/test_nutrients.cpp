@@ -1,5 +1,6 @@
 #include "core/DayTotals.h"
 #include "core/Food.h"
+#include "core/FoodAmounts.h"
 #include "core/Nutrients.h"
 #include "core/ProfileFile.h"
 #include "support/TempDir.h"
@@ -155,7 +156,8 @@ TEST(Nutrients, ScalingByServingsTruncatesTheExactProduct)
     }
 }
 
-// Servings factors at every edge of the float format and of the 32-bit results.
+// Servings factors at every edge of the float format and of the 32-bit results (2^16 and 2^18: where a 16-bit
+// amount and the food table's largest may first leave the 32-bit range).
 const float AWKWARD_FACTORS[] = {0.0f,
                                  -0.0f,
                                  0.1f,
@@ -176,6 +178,13 @@ const float AWKWARD_FACTORS[] = {0.0f,
                                  0x1.26f382p+0f,
                                  0x1p-24f,
                                  0x1p-25f,
+                                 0x1.fffffep+15f,
+                                 0x1p+16f,
+                                 -0x1.fffffep+15f,
+                                 -0x1p+16f,
+                                 0x1.fffffep+17f,
+                                 -0x1.fffffep+17f,
+                                 0x1p+18f,
                                  0x1p+31f,
                                  0x1p+32f,
                                  1e30f,
@@ -267,12 +276,16 @@ TEST(Nutrients, EveryFoodScaledByAnyFactorIsTheExactProductOfEachAmount)
         const CNutrients serving = CFood::GetServingNutrients(nFood);
         for (const float factor : factors) {
             const CNutrients scaled = CFood::GetNutrients(nFood, factor);
+            // And as a meal's total adds the entry, alone.
+            CAmountSum sum;
+            AddEntryAmounts(sum, nFood, factor);
+            const Amounts added = sum.Get();
             for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i) {
                 const std::int32_t expected = ExactTruncatedProduct(factor, serving.m_lAmount[i]);
-                if (scaled.m_lAmount[i] != expected && ++nWrong <= 5)
+                if ((scaled.m_lAmount[i] != expected || added[i] != expected) && ++nWrong <= 5)
                     ADD_FAILURE() << "food " << nFood << ", factor " << std::hexfloat << factor
                                   << std::defaultfloat << ", amount " << i << ": " << scaled.m_lAmount[i]
-                                  << " instead of " << expected;
+                                  << " and " << added[i] << " instead of " << expected;
             }
         }
         // Every food into the day, under a few factors and in every meal in turn.
