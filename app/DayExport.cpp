@@ -1,5 +1,6 @@
 #include "app/DayExport.h"
 
+#include "controls/PrintService.h"
 #include "controls/WaitCursor.h"
 #include "core/AtomicFileWriter.h"
 #include "core/DayArchive.h"
@@ -9,7 +10,6 @@
 #include "core/ProfileFile.h"
 #include "core/UserFoodFile.h"
 #include "core/VytDoc.h"
-#include "output/Printer.h"
 #include "output/ReportExport.h"
 
 #include <QDir>
@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPrinter>
 
 #include <array>
 
@@ -141,9 +140,17 @@ std::optional<QString> WriteDayExport(const CVytDoc& doc, const CExportTarget& t
         CUserFoodBatch batch;
         days.push_back({doc.GetTitle(), BuildDayReport(doc, targets.nFatWarning)});
     }
+    // Only a PDF has pages; they are the program printer's, which the print module holds.
+    QPageLayout layout;
+    if (target.format == ReportFormat::Pdf) {
+        QString message;
+        IPrintService* service = PrintService(message);
+        if (!service)
+            return message;
+        layout = service->PageLayout();
+    }
     std::string error;
-    const std::optional<std::string> bytes =
-        RenderReport(days, targets, target.format, VytPrinter().pageLayout(), error);
+    const std::optional<std::string> bytes = RenderReport(days, targets, target.format, layout, error);
     if (!bytes)
         return QString::fromStdString(error);
     const CFileWriteResult written = WriteFileAtomically(path, *bytes);

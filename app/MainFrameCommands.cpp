@@ -5,21 +5,17 @@
 #include "app/MainFrame.h"
 #include "app/VytApp.h"
 #include "controls/DialogServices.h"
+#include "controls/PrintService.h"
 #include "core/CommandIds.h"
-#include "output/Printer.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -119,19 +115,10 @@ bool CMainFrame::OnAppCommand(unsigned id)
     case ID_FILE_OPEN:
         m_pDocManager->OnFileOpen();
         return true;
-    case ID_FILE_PRINT_SETUP: {
-        // The print dialog is the one that chooses the printer (its Properties give paper and orientation);
-        // here it only sets up, so it offers no page range and its button says OK rather than Print. Printing
-        // to a PDF file stays on offer, so a machine without printers still has one.
-        QPrintDialog dialog(&VytPrinter(), this);
-        dialog.setWindowTitle(QStringLiteral("Print Setup"));
-        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
-        if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-                ok->setText(QStringLiteral("OK"));
-        dialog.exec();
+    case ID_FILE_PRINT_SETUP:
+        if (IPrintService* service = PrintService(this))
+            service->PrintSetup(this);
         return true;
-    }
     case ID_APP_EXIT:
         close();
         return true;

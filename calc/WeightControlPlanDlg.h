@@ -12,7 +12,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 // Control ids of the weight control plan dialog.
 enum : int
@@ -63,8 +62,6 @@ public:
     // Draws the plan with painter, active on pages (a printer or a PDF writer), from its first page; false
     // when the device refused a page.
     bool PrintPlanOn(QPainter& painter, QPagedPaintDevice& pages);
-    // The plan on printer, with the wait cursor; false when the printer could not be used.
-    bool PrintPlanOnPrinter(QPrinter& printer);
 
     // Where a PDF of the plan goes, asked of the user; an empty text cancels. Tests answer it themselves.
     using PathChooser = std::function<QString(QWidget* parent, const QString& suggested)>;

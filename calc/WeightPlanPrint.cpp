@@ -1,18 +1,17 @@
 // Print Plan of the weight control plan dialog: the system's default printer, or a PDF when there is none.
+// The print module (controls/PrintService.h) does the printing.
 #include "calc/WeightControlPlanDlg.h"
 
 #include "calc/WeightPlanLayout.h"
 #include "controls/MessageBox.h"
 #include "controls/PainterCanvas.h"
-#include "controls/PdfFile.h"
+#include "controls/PrintService.h"
 #include "controls/WaitCursor.h"
 #include "core/PrintFont.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -26,15 +25,23 @@ QString AskPdfPath(QWidget* parent, const QString& suggested)
 
 void CWeightControlPlanDlg::OnPrintPlan()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+    IPrintService* service = PrintService(this);
+    if (!service)
+        return;
+    QString printerName;
+    switch (service->PrintOnDefaultPrinter(
+        QStringLiteral("WCP"),
+        [this](QPainter& painter, QPagedPaintDevice& pages) { return PrintPlanOn(painter, pages); },
+        printerName)) {
+    case IPrintService::EPrinted::Printed:
+        return;
+    case IPrintService::EPrinted::NoDefaultPrinter:
         SavePlanAsPdf(QStringLiteral("No default printer is set up, so the plan cannot be printed."));
         return;
+    case IPrintService::EPrinted::Failed:
+        SavePlanAsPdf(QStringLiteral("The plan could not be printed on %1.").arg(printerName));
+        return;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("WCP"));
-    if (!PrintPlanOnPrinter(printer))
-        SavePlanAsPdf(QStringLiteral("The plan could not be printed on %1.").arg(info.printerName()));
 }
 
 bool CWeightControlPlanDlg::PrintPlanOn(QPainter& painter, QPagedPaintDevice& pages)
@@ -46,16 +53,6 @@ bool CWeightControlPlanDlg::PrintPlanOn(QPainter& painter, QPagedPaintDevice& pa
     return PrintWeightPlan(canvas, report, font ? &*font : nullptr);
 }
 
-bool CWeightControlPlanDlg::PrintPlanOnPrinter(QPrinter& printer)
-{
-    const CWaitCursor wait;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const bool bDrawn = PrintPlanOn(painter, printer);
-    return painter.end() && bDrawn;
-}
-
 void CWeightControlPlanDlg::SavePlanAsPdf(const QString& reason)
 {
     if (VytMessageBox(this, reason + QStringLiteral("\nDo you want to save the plan as a PDF file instead?"),
@@ -65,12 +62,12 @@ void CWeightControlPlanDlg::SavePlanAsPdf(const QString& reason)
     const QString path = choose(this, QDir::current().filePath(QStringLiteral("plan.pdf")));
     if (path.isEmpty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    IPrintService* service = PrintService(this);
+    if (!service)
+        return;
     const CWaitCursor wait;
-    WritePdfFile(
-        printer, QStringLiteral("WCP"),
+    service->WritePdf(
+        path, QStringLiteral("WCP"),
         [this, &path](QPainter& painter, QPagedPaintDevice& pages) {
             if (PrintPlanOn(painter, pages))
                 return true;

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QScreen>
 #include <algorithm>
 
@@ -83,16 +82,6 @@ void CChartControl::AddGraphData(double value)
 void CChartControl::Redraw()
 {
     repaint();
-}
-
-bool CChartControl::Print(QPrinter& printer) const
-{
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    PaintPage(p, printer.pageLayout().paintRectPixels(printer.resolution()),
-              printer.colorMode() == QPrinter::GrayScale);
-    return p.end();
 }
 
 void CChartControl::PaintPage(QPainter& p, const QRect& page, bool bGrey) const

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-class QPrinter;
-
 // The program's graph control: a pie of shares or a bar chart of amounts, painted by PaintChart. Its data
 // is filled as the dialogs hand it over: a title, a reset of the values, then points in order, each kind of
 // assignment going to the next point from the first. Every change is shown at the next paint.
@@ -32,10 +30,8 @@ public:
     void AddGraphData(double value);
     // Paints the data now.
     void Redraw();
-    // Draws the graph on the upper half of a page of printer, in black and white when the printer prints
-    // grey. False when the printer cannot be opened; nothing else is drawn then.
-    bool Print(QPrinter& printer) const;
-    // The same on an open painter, for a page whose printable area is page (device pixels).
+    // Draws the graph on the upper half of a page with an open painter, for a page whose printable area is
+    // page (device pixels), in black and white when bGrey. The print module prints it so.
     void PaintPage(QPainter& p, const QRect& page, bool bGrey) const;
 
     void SetChartKind(ChartKind kind);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <cstring>
 #include <string_view>
@@ -22,9 +21,9 @@ void ReportPdfNotWritten(QWidget* parent, const QString& path, const QString& wh
                       .arg(QDir::toNativeSeparators(path), why));
 }
 
-PdfWritten WritePdfFile(const QPrinter& printer, const QString& title, const PdfJob& job, QWidget* parent)
+PdfWritten WritePdfFile(const CPdfPages& pages, const QString& title, const PdfJob& job, QWidget* parent)
 {
-    const QString path = QFileInfo(printer.outputFileName()).absoluteFilePath();
+    const QString path = QFileInfo(pages.path).absoluteFilePath();
     const QFileInfo folder(QFileInfo(path).absolutePath());
     auto fail = [&](const QString& why) {
         ReportPdfNotWritten(parent, path, why);
@@ -46,8 +45,8 @@ PdfWritten WritePdfFile(const QPrinter& printer, const QString& title, const Pdf
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(printer.resolution());
-        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(pages.nResolution);
+        writer.setPageLayout(pages.layout);
         writer.setCreator(VytAppTitle());
         writer.setTitle(title);
         QPainter painter;

@@ -3,19 +3,13 @@
 #include "controls/ChartControl.h"
 #include "controls/HelpTopic.h"
 #include "controls/MessageBox.h"
-#include "controls/PdfFile.h"
+#include "controls/PrintService.h"
 #include "controls/SettingsNotKept.h"
 #include "core/ProfileFile.h"
 #include "core/SettingsKeys.h"
 #include "core/StringTable.h"
-#include "output/Printer.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QPagedPaintDevice>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -23,33 +17,6 @@ namespace {
 QString Text(unsigned id)
 {
     return QString::fromStdString(LoadString(id).value_or(std::string()));
-}
-
-CNutrientGraphDlg::PrintDialogHook& PrintHook()
-{
-    static CNutrientGraphDlg::PrintDialogHook hook;
-    return hook;
-}
-
-// Asks where to print: the print dialog over the program's printer. Without any printer on the machine
-// the graph goes to a PDF named after its title in the current folder, so that it never lands by chance
-// in a file an earlier print chose.
-bool AskForPrinter(QPrinter& printer, const QString& title, QWidget* parent)
-{
-    const bool bNoPrinter = QPrinterInfo::availablePrinters().isEmpty();
-    if (bNoPrinter) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QDir::current().absoluteFilePath(title + QStringLiteral(".pdf")));
-    }
-    if (PrintHook())
-        return PrintHook()(printer, parent);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(
-        bNoPrinter ? QStringLiteral("Print - no printer is installed: the graph is saved as a PDF file")
-                   : QStringLiteral("Print"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 using K = DlgItemKind;
@@ -81,11 +48,6 @@ CNutrientGraphDlg::CNutrientGraphDlg(const CDayTotals& totals, QWidget* parent)
 QString CNutrientGraphDlg::GraphTitle(int nutrient)
 {
     return Text(IDS_NUTRIENT_NAME + nutrient) + QStringLiteral(" Percentage from Each Meal");
-}
-
-void CNutrientGraphDlg::SetPrintDialogHook(PrintDialogHook hook)
-{
-    PrintHook() = std::move(hook);
 }
 
 void CNutrientGraphDlg::OnInitDialog()
@@ -130,27 +92,8 @@ void CNutrientGraphDlg::SendGraphData()
 
 void CNutrientGraphDlg::OnPrint()
 {
-    QPrinter& printer = VytPrinter();
-    if (!AskForPrinter(printer, GraphTitle(m_nNutrient), this))
-        return;
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        PrintPdf(printer);
-        return;
-    }
-    if (!m_graph->Print(printer))
-        VytMessageBox(this, Text(IDS_NO_PRINTER_DC));
-}
-
-void CNutrientGraphDlg::PrintPdf(const QPrinter& printer)
-{
-    const bool bGrey = printer.colorMode() == QPrinter::GrayScale;
-    WritePdfFile(
-        printer, GraphTitle(m_nNutrient),
-        [&](QPainter& painter, QPagedPaintDevice& pages) {
-            m_graph->PaintPage(painter, pages.pageLayout().paintRectPixels(printer.resolution()), bGrey);
-            return true;
-        },
-        this);
+    if (IPrintService* service = PrintService(this))
+        service->PrintGraph(*m_graph, GraphTitle(m_nNutrient), this);
 }
 
 void CNutrientGraphDlg::OnOK()

@@ -4,11 +4,9 @@
 #include "core/DayTotals.h"
 
 #include <cstdint>
-#include <functional>
 
 class CChartControl;
 class QComboBox;
-class QPrinter;
 class QPushButton;
 
 // "Chartoria": how the day's amount of one nutrient spreads over the six meals, as a pie of the meals'
@@ -37,11 +35,6 @@ public:
     // The graph's title for nutrient n: its name and " Percentage from Each Meal".
     static QString GraphTitle(int nutrient);
 
-    // Replaces the print dialog (tests): the hook gets the program's printer and answers whether to print.
-    // An empty function restores the dialog.
-    using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
-    static void SetPrintDialogHook(PrintDialogHook hook);
-
 protected:
     void OnInitDialog() override;
     // OK: stores the chosen nutrient, then closes; one message tells when the settings cannot be written.
@@ -50,7 +43,6 @@ protected:
 private:
     void OnSelChange();
     void OnPrint();
-    void PrintPdf(const QPrinter& printer);
     void SendGraphData();
 
     CDayTotals m_totals;

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int MAX_PAGES_SIDE_BY_SIDE = 4;
-constexpr int DEFAULT_PAGES_SIDE_BY_SIDE = 2;
 constexpr int PLACE_GAP = 8;
 // A place is a little wider than its page, so it fits the page by its height and shows nothing of the
 // pages above and below it.
@@ -63,11 +61,6 @@ private:
 };
 
 } // namespace
-
-int PreviewPagesSideBySide(int nSetting)
-{
-    return nSetting >= 1 && nSetting <= MAX_PAGES_SIDE_BY_SIDE ? nSetting : DEFAULT_PAGES_SIDE_BY_SIDE;
-}
 
 CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget* parent)
     : QDialog(parent), m_printer(printer)
@@ -111,7 +104,7 @@ CPreviewDialog::CPreviewDialog(QPrinter& printer, int nPagesSideBySide, QWidget*
     auto* row = new CPageRow(printer, this);
     row->setAutoFillBackground(true);
     m_pRow = row;
-    const int nPlaces = std::clamp(nPagesSideBySide, 1, MAX_PAGES_SIDE_BY_SIDE);
+    const int nPlaces = std::clamp(nPagesSideBySide, 1, MAX_PREVIEW_PAGES_SIDE_BY_SIDE);
     for (int i = 0; i < nPlaces; ++i) {
         SPlace place;
         if (i > 0) {

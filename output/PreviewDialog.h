@@ -1,5 +1,10 @@
 #pragma once
 
+// Part of the print module (app/print/PrintModule.h). The calls tests make on a dialog the module shows are
+// virtual, so they run the module's code.
+
+#include "output/PreviewPages.h"
+
 #include <QDialog>
 #include <QPageLayout>
 
@@ -12,10 +17,6 @@ class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
 class QStackedWidget;
-
-// The number of pages the preview shows side by side for the "PreviewPages" setting: 1 to 4 as set, 2 for
-// anything else (0, the value when nothing was set, included).
-int PreviewPagesSideBySide(int nSetting);
 
 // A print preview that shows a row of pages side by side, each page whole, starting with page 1; its
 // buttons move a whole row on. Every request for pages (opening, a change of orientation, UpdatePreview)
@@ -31,20 +32,20 @@ public:
 
     int PagesSideBySide() const { return static_cast<int>(m_places.size()); }
     // The pages of the job, 0 before the first request.
-    int PageCount() const;
+    virtual int PageCount() const;
     // The page (from 1) shown at the left of the row.
     int FirstPage() const { return m_nFirst; }
     // The page shown at place (from 0) of the row, or 0 when that place is empty (after the last page).
-    int PageAt(int nPlace) const;
+    virtual int PageAt(int nPlace) const;
     // The row that begins with page nFirst, kept within the job's pages.
-    void ShowPagesFrom(int nFirst);
+    virtual void ShowPagesFrom(int nFirst);
     void NextPages() { ShowPagesFrom(m_nFirst + PagesSideBySide()); }
     void PreviousPages() { ShowPagesFrom(m_nFirst - PagesSideBySide()); }
     // Lays the pages out again, in every place of the row (showing the dialog does it the first time).
-    void UpdatePreview();
+    virtual void UpdatePreview();
     // Turns the paper and lays the pages out again.
-    void SetOrientation(QPageLayout::Orientation orientation);
-    void Print();
+    virtual void SetOrientation(QPageLayout::Orientation orientation);
+    virtual void Print();
 
 signals:
     void paintRequested(QPrinter* printer);

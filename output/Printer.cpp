@@ -25,3 +25,8 @@ QPrinter& VytPrinter()
     }
     return *printer;
 }
+
+CPdfPages PdfPagesOf(const QPrinter& printer)
+{
+    return {printer.outputFileName(), printer.resolution(), printer.pageLayout()};
+}

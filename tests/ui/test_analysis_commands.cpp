@@ -3,7 +3,7 @@
 #include "core/PrintFont.h"
 #include "output/AnalysisPrint.h"
 #include "output/PreviewDialog.h"
-#include "output/Printer.h"
+#include "print_module.h"
 #include "test_shell_fixture.h"
 #include "view/VytView.h"
 
@@ -29,13 +29,13 @@ protected:
         m_view = views.back();
         m_view->OnEat(); // the first food of group 0 into breakfast
         m_pFrame->UpdateCommands();
-        m_previousName = VytPrinter().outputFileName();
+        m_previousName = PrintModule().Printer().outputFileName();
     }
     void TearDown() override
     {
-        SetPrintDialogHook({});
-        SetPreviewDialogHook({});
-        VytPrinter().setOutputFileName(m_previousName);
+        PrintModule().SetPrintDialogHook({});
+        PrintModule().SetPreviewDialogHook({});
+        PrintModule().Printer().setOutputFileName(m_previousName);
         ThePrintFont().Reset();
         ShellFixture::TearDown();
     }
@@ -50,7 +50,7 @@ TEST_F(AnalysisCommands, PrintAndPreviewFromTheDayWindow)
         EXPECT_TRUE(m_pFrame->IsCommandEnabled(id)) << id;
 
     const QString pdf = m_dir.filePath(QStringLiteral("day.pdf"));
-    SetPrintDialogHook([&](QPrinter& printer, const QString&) {
+    PrintModule().SetPrintDialogHook([&](QPrinter& printer, const QString&) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
@@ -67,7 +67,7 @@ TEST_F(AnalysisCommands, PrintAndPreviewFromTheDayWindow)
     EXPECT_TRUE(printed.contains(QString::number(m_view->GetDayTotal().m_lAmount[nutEnergy])));
 
     int nPages = 0;
-    SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+    PrintModule().SetPreviewDialogHook([&](CPreviewDialog& dialog) {
         dialog.UpdatePreview();
         nPages = dialog.PageCount();
     });

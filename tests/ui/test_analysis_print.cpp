@@ -8,7 +8,7 @@
 #include "core/VytDoc.h"
 #include "output/AnalysisPrint.h"
 #include "output/PreviewDialog.h"
-#include "output/Printer.h"
+#include "print_module.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -74,9 +74,9 @@ protected:
     void TearDown() override
     {
         SetMessageBoxHook({});
-        SetPrintDialogHook({});
-        SetPreviewDialogHook({});
-        SetFontDialogHook({});
+        PrintModule().SetPrintDialogHook({});
+        PrintModule().SetPreviewDialogHook({});
+        PrintModule().SetFontDialogHook({});
         ThePrintFont().Reset();
         SetAppProfilePath(m_previousProfile);
     }
@@ -114,7 +114,7 @@ TEST_F(AnalysisPrint, PdfHoldsTheTextAndThePagesOfTheJob)
         const QString path = Pdf(c.bLong ? "long.pdf" : "short.pdf");
         m_printer.setOutputFileName(path);
         const CDayReport report = Report();
-        const CAnalysisResult result = PrintAnalysisReport(report, m_printer, nullptr);
+        const CAnalysisResult result = PrintModule().PrintAnalysisReport(report, m_printer, nullptr);
         ASSERT_EQ(result.end, CAnalysisResult::EEnd::Finished);
         EXPECT_GE(result.nPages, c.nMinPages);
         EXPECT_EQ(PdfPages(path), result.nPages);
@@ -162,7 +162,8 @@ TEST_F(AnalysisPrint, PdfThatCannotBeWrittenLeavesNothingBehind)
         SCOPED_TRACE(c.what);
         m_messages.clear();
         m_printer.setOutputFileName(c.path);
-        EXPECT_EQ(PrintAnalysisReport(Report(), m_printer, nullptr).end, CAnalysisResult::EEnd::DeviceFailed);
+        EXPECT_EQ(PrintModule().PrintAnalysisReport(Report(), m_printer, nullptr).end,
+                  CAnalysisResult::EEnd::DeviceFailed);
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_TRUE(m_messages[0].contains(QDir::toNativeSeparators(c.path))) << m_messages[0].toStdString();
         EXPECT_TRUE(m_messages[0].contains(QString::fromLatin1(c.cause))) << m_messages[0].toStdString();
@@ -177,7 +178,7 @@ TEST_F(AnalysisPrint, PdfThatCannotBeWrittenLeavesNothingBehind)
     rlimit small = previous;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const CAnalysisResult result = PrintAnalysisReport(Report(), m_printer, nullptr);
+    const CAnalysisResult result = PrintModule().PrintAnalysisReport(Report(), m_printer, nullptr);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(result.end, CAnalysisResult::EEnd::DeviceFailed);
@@ -197,7 +198,8 @@ TEST_F(AnalysisPrint, PdfThatCannotBeWrittenLeavesNothingBehind)
         ASSERT_TRUE(QDir().mkdir(locked));
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         m_printer.setOutputFileName(locked + QStringLiteral("/day.pdf"));
-        EXPECT_EQ(PrintAnalysisReport(Report(), m_printer, nullptr).end, CAnalysisResult::EEnd::DeviceFailed);
+        EXPECT_EQ(PrintModule().PrintAnalysisReport(Report(), m_printer, nullptr).end,
+                  CAnalysisResult::EEnd::DeviceFailed);
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_TRUE(m_messages[0].contains(QStringLiteral("day.pdf")));
         EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -211,13 +213,13 @@ TEST_F(AnalysisPrint, PdfThatCannotBeWrittenLeavesNothingBehind)
 TEST_F(AnalysisPrint, PrintCommandThroughTheDialog)
 {
     Add(1, 164, 1.0f);
-    QPrinter& printer = VytPrinter();
+    QPrinter& printer = PrintModule().Printer();
     const QString previousName = printer.outputFileName();
     const QString previousDir = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     printer.setOutputFileName(QString());
     QString title;
-    SetPrintDialogHook([&](QPrinter& p, const QString& t) {
+    PrintModule().SetPrintDialogHook([&](QPrinter& p, const QString& t) {
         title = t;
         EXPECT_EQ(&p, &printer);
         return false;
@@ -231,7 +233,7 @@ TEST_F(AnalysisPrint, PrintCommandThroughTheDialog)
 
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Pdf("chosen.pdf"));
-    SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
+    PrintModule().SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
     PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
     EXPECT_EQ(PdfPages(Pdf("chosen.pdf")), 1);
     // The title File Export and vyt-report give their PDFs too.
@@ -266,7 +268,7 @@ TEST_F(AnalysisPrint, PreviewShowsARowOfPagesFromPageOneAndRepaintsFromAFreshSta
         int nFirst = 0;
         int nSecond = 0;
         int nLandscape = 0;
-        SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+        PrintModule().SetPreviewDialogHook([&](CPreviewDialog& dialog) {
             EXPECT_EQ(dialog.PagesSideBySide(), c.nSideBySide);
             const QList<QPrintPreviewWidget*> places = dialog.findChildren<QPrintPreviewWidget*>();
             ASSERT_EQ(places.size(), c.nSideBySide);
@@ -297,14 +299,14 @@ TEST_F(AnalysisPrint, PreviewShowsARowOfPagesFromPageOneAndRepaintsFromAFreshSta
             dialog.SetOrientation(QPageLayout::Portrait);
             // The preview's own Print button prints the same pages, through the print dialog and the PDF
             // writer.
-            SetPrintDialogHook([&](QPrinter& printer, const QString&) {
+            PrintModule().SetPrintDialogHook([&](QPrinter& printer, const QString&) {
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(Pdf("from-preview.pdf"));
                 return true;
             });
-            const QString previous = VytPrinter().outputFileName();
+            const QString previous = PrintModule().Printer().outputFileName();
             dialog.Print();
-            VytPrinter().setOutputFileName(previous);
+            PrintModule().Printer().setOutputFileName(previous);
         });
         PreviewAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
         EXPECT_EQ(nSecond, nFirst);
@@ -318,7 +320,7 @@ TEST_F(AnalysisPrint, PreviewShowsARowOfPagesFromPageOneAndRepaintsFromAFreshSta
 TEST_F(AnalysisPrint, PreviewShowsPagesOneAndTwoSideBySide)
 {
     Add(0, 164, 1.0f, 70);
-    SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+    PrintModule().SetPreviewDialogHook([&](CPreviewDialog& dialog) {
         dialog.resize(1000, 900); // a row taller than two pages side by side need
         dialog.show();
         QApplication::processEvents();
@@ -335,7 +337,7 @@ TEST_F(AnalysisPrint, PreviewShowsPagesOneAndTwoSideBySide)
         EXPECT_NEAR(places[0]->zoomFactor(), places[1]->zoomFactor(), 1e-9);
         // Each place has room for its page's height only, so it shows none of the pages above or below.
         const auto fitsByHeight = [&](const QPrintPreviewWidget* place) {
-            const QRectF paper = VytPrinter().pageLayout().fullRectPoints();
+            const QRectF paper = PrintModule().Printer().pageLayout().fullRectPoints();
             return place->height() * paper.width() <= place->width() * paper.height();
         };
         for (int i = 0; i < 2; ++i) {
@@ -371,7 +373,7 @@ TEST_F(AnalysisPrint, PreviewNeverPaintsPagesThatAreBeingLaidOutAgain)
     // Long enough for the progress dialog to show (half a second), which is when it lets events in.
     Add(0, 164, 1.0f, 9000);
     int nRepaints = 0;
-    SetPreviewDialogHook([&](CPreviewDialog& dialog) {
+    PrintModule().SetPreviewDialogHook([&](CPreviewDialog& dialog) {
         dialog.resize(1000, 800);
         dialog.show();
         QApplication::processEvents();
@@ -425,7 +427,7 @@ TEST_F(AnalysisPrint, CancelEndsALongJobWithoutAFile)
         }
     });
     timer.start();
-    const CAnalysisResult result = PrintAnalysisReport(Report(), m_printer, nullptr);
+    const CAnalysisResult result = PrintModule().PrintAnalysisReport(Report(), m_printer, nullptr);
     timer.stop();
     EXPECT_TRUE(bSeen) << "the progress dialog shows after half a second";
     EXPECT_TRUE(bWaitCursor);
@@ -442,11 +444,11 @@ TEST_F(AnalysisPrint, EntryTallerThanAPageEndsTheJobAndSaysSo)
 {
     Add(0, 164, 1.0f, 5);
     ThePrintFont().Choose(CPrintFont::DefaultDesc(-6000)); // five inches high at 1200 per inch
-    QPrinter& printer = VytPrinter();
+    QPrinter& printer = PrintModule().Printer();
     const QString previous = printer.outputFileName();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Pdf("huge.pdf"));
-    SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
+    PrintModule().SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
     PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
     printer.setOutputFileName(previous);
     ASSERT_EQ(m_messages.size(), 1u);
@@ -456,7 +458,7 @@ TEST_F(AnalysisPrint, EntryTallerThanAPageEndsTheJobAndSaysSo)
 
 TEST_F(AnalysisPrint, ChosenFontIsScaledToThePrintersPixels)
 {
-    SetFontDialogHook([](QFont& font) {
+    PrintModule().SetFontDialogHook([](QFont& font) {
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the dialog is not under the wait cursor";
         font = QFont(QStringLiteral("DejaVu Serif"));
         font.setPointSize(24);
@@ -469,11 +471,11 @@ TEST_F(AnalysisPrint, ChosenFontIsScaledToThePrintersPixels)
     EXPECT_EQ(font.lfFaceName, "DejaVu Serif");
     EXPECT_EQ(font.lfWeight, 700);
     // 24 points are 32 pixels on a 96-per-inch screen, 400 on the 1200-per-inch printer.
-    const int nPrinterDpi = VytPrinter().logicalDpiY();
+    const int nPrinterDpi = PrintModule().Printer().logicalDpiY();
     EXPECT_EQ(font.lfHeight, -MulDiv(32, nPrinterDpi, 96));
 
     // Cancel changes nothing.
-    SetFontDialogHook([](QFont& chosen) {
+    PrintModule().SetFontDialogHook([](QFont& chosen) {
         chosen = QFont(QStringLiteral("DejaVu Sans"));
         return false;
     });

@@ -1,6 +1,7 @@
 // The graph control: how points are filled, and what the drawing does with awkward data, checked on pixels.
 #include "controls/ChartControl.h"
 #include "controls/ChartPainter.h"
+#include "print_module.h"
 
 #include <QApplication>
 #include <QFile>
@@ -418,7 +419,7 @@ TEST(ChartControl, PrintsToAPdfAndSaysWhenThePrinterCannotOpen)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("graph.pdf"));
-    EXPECT_TRUE(chart.Print(printer));
+    EXPECT_TRUE(PrintModule().PrintChart(chart, printer));
     QFile pdf(dir.filePath("graph.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
@@ -427,7 +428,7 @@ TEST(ChartControl, PrintsToAPdfAndSaysWhenThePrinterCannotOpen)
     QPrinter nowhere(QPrinter::HighResolution);
     nowhere.setOutputFormat(QPrinter::PdfFormat);
     nowhere.setOutputFileName(dir.filePath("no such folder/graph.pdf"));
-    EXPECT_FALSE(chart.Print(nowhere));
+    EXPECT_FALSE(PrintModule().PrintChart(chart, nowhere));
 }
 
 } // namespace

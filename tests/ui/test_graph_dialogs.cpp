@@ -7,7 +7,7 @@
 #include "core/SettingsKeys.h"
 #include "output/CaloricAnalysisDlg.h"
 #include "output/NutrientGraphDlg.h"
-#include "output/Printer.h"
+#include "print_module.h"
 #include "test_view_fixture.h"
 
 #include <QDir>
@@ -199,7 +199,7 @@ TEST_F(GraphDialogs, TheNutrientGraphGetsEachMealsAmount)
 
 TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
 {
-    QPrinter& printer = VytPrinter();
+    QPrinter& printer = PrintModule().Printer();
     const QPrinter::OutputFormat format = printer.outputFormat();
     const QString file = printer.outputFileName();
     const QString pdf = m_dir.filePath("graph.pdf");
@@ -207,7 +207,7 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     bool bAnswer = false;
     QString proposed;
     printer.setOutputFileName(m_dir.filePath("an earlier print.pdf"));
-    CNutrientGraphDlg::SetPrintDialogHook([&](QPrinter& asked, QWidget*) {
+    PrintModule().SetGraphPrintDialogHook([&](QPrinter& asked, QWidget*) {
         bAsked = &asked == &printer;
         proposed = asked.outputFileName();
         asked.setOutputFormat(QPrinter::PdfFormat);
@@ -246,7 +246,7 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     }
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     for (const QString& target : {m_dir.filePath("no such folder/graph.pdf"), readOnly}) {
-        CNutrientGraphDlg::SetPrintDialogHook([&](QPrinter& asked, QWidget*) {
+        PrintModule().SetGraphPrintDialogHook([&](QPrinter& asked, QWidget*) {
             asked.setOutputFormat(QPrinter::PdfFormat);
             asked.setOutputFileName(target);
             return true;
@@ -263,7 +263,7 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     EXPECT_EQ(kept.readAll(), "old bytes");
     EXPECT_FALSE(QFile::exists(m_dir.filePath("no such folder")));
 
-    CNutrientGraphDlg::SetPrintDialogHook({});
+    PrintModule().SetGraphPrintDialogHook({});
     printer.setOutputFileName(file);
     printer.setOutputFormat(format);
 }
