@@ -287,6 +287,16 @@ std::string CUserFoodFile::GetName(std::size_t k)
     return entry ? entry->strName : std::string();
 }
 
+void CUserFoodFile::ForEachName(std::size_t nNames, const std::function<void(std::string_view)>& name)
+{
+    // In a batch the entries stay as first read, also when name looks something up.
+    const CUserFoodBatch batch(*this);
+    Refresh();
+    for (std::size_t k = 0; k < nNames; ++k) {
+        name(k < m_entries.size() ? std::string_view(m_entries[k].strName) : std::string_view());
+    }
+}
+
 CNutrients CUserFoodFile::GetValues(std::size_t k)
 {
     if (const SEntry* entry = Entry(k)) {

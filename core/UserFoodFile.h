@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The personal food file, a text file the user keeps with any editor: one food per line, a quoted name and up
@@ -63,6 +64,9 @@ public:
 
     // Name of entry k as UTF-8 text; empty when line k does not exist now.
     std::string GetName(std::size_t k);
+    // Calls name with the name of each entry k = 0 .. nNames - 1 in turn, as GetName(k) gives it in one
+    // CUserFoodBatch, but without copying it: the text lasts only for the call.
+    void ForEachName(std::size_t nNames, const std::function<void(std::string_view)>& name);
     // Amounts of one serving of entry k; weight 100 and all else 0 when line k does not exist now.
     CNutrients GetValues(std::size_t k);
 

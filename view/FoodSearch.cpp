@@ -190,18 +190,18 @@ CFoodSearchIndex CFoodSearchIndex::Builtin(std::span<const char* const> builtinT
 
 CFoodSearchIndex CFoodSearchIndex::Personal(const std::vector<std::string>& names)
 {
+    return Personal([&](const NameVisitor& add) {
+        for (const std::string& name : names) {
+            add(name);
+        }
+    });
+}
+
+CFoodSearchIndex CFoodSearchIndex::Personal(const std::function<void(const NameVisitor&)>& forEachName)
+{
     CFoodSearchIndex index;
     index.m_bPersonal = true;
-    std::size_t nChars = 0;
-    for (const std::string& name : names) {
-        nChars += name.size() + 1;
-    }
-    index.m_texts.reserve(nChars);
-    index.m_starts.reserve(names.size());
-    index.m_lengths.reserve(names.size());
-    for (const std::string& name : names) {
-        index.Add(name);
-    }
+    forEachName([&](std::string_view name) { index.Add(name); });
     index.MakeCandidates();
     return index;
 }

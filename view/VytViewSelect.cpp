@@ -75,7 +75,9 @@ const CFoodSearchIndex& PersonalSearchIndex()
         std::min(static_cast<std::size_t>(std::max<int>(0, theUserFoodFile.GetCount())),
                  theUserFoodFile.GetLineCount());
     if (!s_kept.bMade || s_kept.nGeneration != nGeneration || s_kept.nNames != nNames) {
-        s_kept.index = CFoodSearchIndex::Personal(PersonalNames(false));
+        // The names as PersonalNames(false) lists them, read where the file keeps them.
+        s_kept.index = CFoodSearchIndex::Personal(
+            [&](const CFoodSearchIndex::NameVisitor& add) { theUserFoodFile.ForEachName(nNames, add); });
         s_kept.nGeneration = nGeneration;
         s_kept.nNames = nNames;
         s_kept.bMade = true;

@@ -347,6 +347,30 @@ TEST_F(UserFoodFileTest, ABatchOfLookupsReadsOneStateOfTheFileAndTheNextLookupSe
     EXPECT_EQ(meals[2].GetTotal().m_lAmount, (Amounts{200, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// The names handed over without copies are those GetName gives in one batch: past the file's end empty, a
+// change saved before the call seen, one saved during it not (not even by a lookup made from inside it).
+TEST_F(UserFoodFileTest, EachNameIsHandedOverAsGetNameGivesItInOneBatch)
+{
+    const std::string path = Write("\"Apple (1)\",100,50\n\"Cr\xE8me (1)\",150,80\n\"\",1\n");
+    ASSERT_TRUE(theUserFoodFile.Open(path));
+    Write("\"Lemon (1)\",100,20\n\"Cr\xE8me (1)\",150,80\n\"\",1\n\"Fig\",5\n");
+    std::vector<std::string> handed;
+    theUserFoodFile.ForEachName(6, [&](std::string_view name) {
+        handed.emplace_back(name);
+        if (handed.size() == 1) {
+            Write("\"Plum (1)\",100,20\n");
+            EXPECT_EQ(theUserFoodFile.GetName(3), "Fig");
+        }
+    });
+    const std::vector<std::string> expected = {"Lemon (1)", "Crème (1)", "", "Fig", "", ""};
+    EXPECT_EQ(handed, expected);
+    // Afterwards the next lookup sees the file as it is now.
+    EXPECT_EQ(theUserFoodFile.GetName(0), "Plum (1)");
+    handed.clear();
+    theUserFoodFile.ForEachName(2, [&](std::string_view name) { handed.emplace_back(name); });
+    EXPECT_EQ(handed, (std::vector<std::string>{"Plum (1)", ""}));
+}
+
 TEST_F(UserFoodFileTest, ChangesAreSeenInAQuietFileWhateverTheWayTheyAreSaved)
 {
     // Files last written long ago are served from memory; every kind of save must still be noticed.
