@@ -30,6 +30,21 @@ void LowerInPlace(char* const chars, const std::size_t n)
     constexpr std::uint64_t ONES = 0x0101010101010101u;
     constexpr std::uint64_t HIGH_BITS = 0x80 * ONES;
     for (std::size_t i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at once, the same way: as signed bytes they are not negative, so the capitals
+        // are those above '@' and below '['.
+        while (i + 16 <= n) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            if (_mm_movemask_epi8(bytes) != 0) {
+                break;
+            }
+            const __m128i capitals = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                                   _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i),
+                             _mm_or_si128(bytes, _mm_and_si128(capitals, _mm_set1_epi8(0x20))));
+            i += 16;
+        }
+#endif
         // Eight ASCII bytes at once: none of them is part of a two-byte letter, and each capital gains 0x20.
         // Bytes below 0x80 plus at most 0x3F cannot carry into their neighbours.
         std::uint64_t word = 0;
@@ -190,17 +205,24 @@ CFoodSearchIndex CFoodSearchIndex::Builtin(std::span<const char* const> builtinT
 
 CFoodSearchIndex CFoodSearchIndex::Personal(const std::vector<std::string>& names)
 {
-    return Personal([&](const NameVisitor& add) {
-        for (const std::string& name : names) {
-            add(name);
-        }
-    });
+    return Personal(
+        [&](const NameVisitor& add) {
+            for (const std::string& name : names) {
+                add(name);
+            }
+        },
+        names.size());
 }
 
-CFoodSearchIndex CFoodSearchIndex::Personal(const std::function<void(const NameVisitor&)>& forEachName)
+CFoodSearchIndex CFoodSearchIndex::Personal(const std::function<void(const NameVisitor&)>& forEachName,
+                                            std::size_t nNamesHint)
 {
     CFoodSearchIndex index;
     index.m_bPersonal = true;
+    // Room for names of the usual length; more is made as needed.
+    index.m_texts.reserve(nNamesHint * 48);
+    index.m_starts.reserve(nNamesHint);
+    index.m_lengths.reserve(nNamesHint);
     forEachName([&](std::string_view name) { index.Add(name); });
     index.MakeCandidates();
     return index;

@@ -49,9 +49,10 @@ public:
     // Personal entries k = 0, 1, ... of names: SearchLower of each name; the list text is PersonalFoodText.
     static CFoodSearchIndex Personal(const std::vector<std::string>& names);
     // The same for names handed over by forEachName, which calls its argument with each name in file order
-    // (the text need last only for that call).
+    // (the text need last only for that call); about nNamesHint of them.
     using NameVisitor = std::function<void(std::string_view)>;
-    static CFoodSearchIndex Personal(const std::function<void(const NameVisitor&)>& forEachName);
+    static CFoodSearchIndex Personal(const std::function<void(const NameVisitor&)>& forEachName,
+                                     std::size_t nNamesHint);
 
     std::size_t GetCount() const { return m_starts.size(); }
     // The list text of entry i.

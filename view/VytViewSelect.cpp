@@ -77,7 +77,8 @@ const CFoodSearchIndex& PersonalSearchIndex()
     if (!s_kept.bMade || s_kept.nGeneration != nGeneration || s_kept.nNames != nNames) {
         // The names as PersonalNames(false) lists them, read where the file keeps them.
         s_kept.index = CFoodSearchIndex::Personal(
-            [&](const CFoodSearchIndex::NameVisitor& add) { theUserFoodFile.ForEachName(nNames, add); });
+            [&](const CFoodSearchIndex::NameVisitor& add) { theUserFoodFile.ForEachName(nNames, add); },
+            nNames);
         s_kept.nGeneration = nGeneration;
         s_kept.nNames = nNames;
         s_kept.bMade = true;

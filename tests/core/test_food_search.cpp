@@ -75,14 +75,15 @@ TEST(FoodSearchText, LowerCaseMapping)
 
 TEST(FoodSearchText, LowerCaseMappingOfLongTexts)
 {
-    // Every ASCII byte and two-byte letters around them, at each alignment of a run of eight bytes.
+    // Every ASCII byte and two-byte letters around them, at each alignment of a run of eight or sixteen
+    // bytes.
     std::string ascii;
     std::string asciiLowered;
     for (int c = 1; c < 128; ++c) {
         ascii += static_cast<char>(c);
         asciiLowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    for (std::size_t offset = 0; offset <= 8; ++offset) {
+    for (std::size_t offset = 0; offset <= 16; ++offset) {
         const std::string text = std::string(offset, 'Q') + ascii + "\xC3\x89PINARDS \xC3\x97 \xC5\xA0" +
                                  ascii + "\xC5\xB8" + ascii + "\xC3";
         const std::string lowered = std::string(offset, 'q') + asciiLowered +
