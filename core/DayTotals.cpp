@@ -29,14 +29,14 @@ void CDayTotals::Subtract(int m, const CNutrients& amounts)
     m_dayTotal -= amounts;
 }
 
-CDayTotals CDayTotals::Of(const CDayMeals& meals)
+CDayTotals CDayTotals::Of(const CDayMeals& meals, int& nPersonal)
 {
     const CUserFoodBatch batch;
     CDayTotals totals;
     // Wrap-around sums of whole numbers come out the same in any grouping, so the day's total, entry by entry
     // in meal and list order, is the sum of the meals' totals.
     for (int m = 0; m < MEAL_COUNT; ++m) {
-        totals.m_mealTotal[m] = meals[static_cast<std::size_t>(m)].GetTotal();
+        totals.m_mealTotal[m] = meals[static_cast<std::size_t>(m)].GetTotal(nPersonal);
         totals.m_dayTotal += totals.m_mealTotal[m];
     }
     return totals;

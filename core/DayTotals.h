@@ -17,7 +17,13 @@ struct CDayTotals
     void Subtract(int m, const CNutrients& amounts);
 
     // The totals of meals, entry by entry in meal and list order (the personal food file is checked once).
-    static CDayTotals Of(const CDayMeals& meals);
+    static CDayTotals Of(const CDayMeals& meals)
+    {
+        int nPersonal = 0;
+        return Of(meals, nPersonal);
+    }
+    // The same, adding to nPersonal the number of entries of personal foods in the day.
+    static CDayTotals Of(const CDayMeals& meals, int& nPersonal);
 
     bool operator==(const CDayTotals& other) const;
 };

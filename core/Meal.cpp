@@ -3,7 +3,7 @@
 #include "core/FoodAmounts.h"
 #include "core/UserFoodFile.h"
 
-CNutrients CMeal::GetTotal() const
+CNutrients CMeal::GetTotal(int& nPersonal) const
 {
     const CUserFoodBatch batch; // one check of the personal file for the whole meal
     CAmountSum sum;
@@ -17,6 +17,7 @@ CNutrients CMeal::GetTotal() const
             AddUsualEntryAmounts(run, (*entry)->m_nFood, (*entry)->m_fServings);
         sum.Add(run);
         if (entry != end) {
+            nPersonal += (*entry)->m_nFood >= FIRST_USER_FOOD;
             AddEntryAmounts(sum, (*entry)->m_nFood, (*entry)->m_fServings);
             ++entry;
         }

@@ -55,7 +55,13 @@ public:
     void RemoveAll() { m_entries.clear(); }
 
     // Zeros plus each entry's CFood::GetNutrients, in list order.
-    CNutrients GetTotal() const;
+    CNutrients GetTotal() const
+    {
+        int nPersonal = 0;
+        return GetTotal(nPersonal);
+    }
+    // The same, adding to nPersonal the number of entries of personal foods met on the way.
+    CNutrients GetTotal(int& nPersonal) const;
 
 private:
     std::vector<std::unique_ptr<CFood>> m_entries;

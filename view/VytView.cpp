@@ -164,7 +164,7 @@ void CVytView::OnInitialUpdate()
         theUserFoodFile.OpenFirst(UserFoodFileCandidates()); // made since start-up, perhaps for this day
     }
     FillCombos();
-    ComputeTotals();
+    const int nPersonal = ComputeTotals();
     m_nMeal = 0;
     ShowColumn(1, m_totals.m_mealTotal[0]);
     ShowColumn(2, m_totals.m_dayTotal);
@@ -178,13 +178,13 @@ void CVytView::OnInitialUpdate()
             QApplication::sendEvent(this, &tip);
         });
     }
-    ReportMissingPersonalFoods();
+    ReportMissingPersonalFoods(nPersonal);
 }
 
-void CVytView::ReportMissingPersonalFoods()
+void CVytView::ReportMissingPersonalFoods(int nPersonal)
 {
     int nMissing = 0;
-    {
+    if (nPersonal > 0) { // a day of built-in foods only is not walked again
         const CUserFoodBatch batch;
         for (const CMeal& meal : m_pDoc->m_meal) {
             for (int i = 0; i < meal.GetSize(); ++i) {
@@ -388,11 +388,12 @@ void CVytView::FillCombos()
     OnMealChange();
 }
 
-void CVytView::ComputeTotals()
+int CVytView::ComputeTotals()
 {
     const CUserFoodBatch batch; // the personal file is checked once for the whole day, not once per entry
     m_nFoodGeneration = theUserFoodFile.GetGeneration();
-    m_totals = CDayTotals::Of(m_pDoc->m_meal);
+    int nPersonal = 0;
+    m_totals = CDayTotals::Of(m_pDoc->m_meal, nPersonal);
     // The Food Item amounts end as those of the day's last entry, as a running count leaves them.
     m_item.SetAll(0);
     for (const CMeal& meal : m_pDoc->m_meal) {
@@ -400,6 +401,7 @@ void CVytView::ComputeTotals()
             m_item = CFood::GetNutrients(last->m_nFood, last->m_fServings);
         }
     }
+    return nPersonal;
 }
 
 void CVytView::SyncTotals()

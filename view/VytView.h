@@ -130,11 +130,12 @@ private:
     void ComputeLayout();
     void CreateControls();
     void FillCombos();
-    void ComputeTotals();
+    // Counts the day afresh; returns how many of its entries are personal foods.
+    int ComputeTotals();
     // Counts the day again when the personal food file changed since it was last counted.
     void SyncTotals();
-    // Tells the user once when some of the day's personal foods are not in the personal food file.
-    void ReportMissingPersonalFoods();
+    // Tells the user once when some of the day's nPersonal personal foods are not in the personal food file.
+    void ReportMissingPersonalFoods(int nPersonal);
     void ShowServings(float fServings);
     // Puts the chosen entry's servings back into the servings field (Escape there).
     void OnAmountCancel();

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,40 @@ TEST(DayTotals, AMealOutOfRangeChangesNothing)
         totals.Add(m, CFood::GetNutrients(FRIED_EGG, 3.0f));
     }
     EXPECT_TRUE(totals == before);
+}
+
+TEST(DayTotals, CountsThePersonalFoodsWhereverTheyStand)
+{
+    // Entries as (meal, food, servings): personal foods first, among and after built-in ones, after servings
+    // that take the general way of scaling, alone in a meal, in the last meal; numbers with no food are not
+    // personal.
+    using Entry = std::tuple<int, std::uint16_t, float>;
+    constexpr float HUGE_SERVINGS = 1e30f;
+    const float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<std::vector<Entry>, int> cases[] = {
+        {{}, 0},
+        {{{0, FRIED_EGG, 1.0f}, {3, FRIED_EGG, 2.5f}}, 0},
+        {{{0, 961, 1.0f}, {0, FIRST_USER_FOOD - 1, 2.0f}, {1, FRIED_EGG, HUGE_SERVINGS}}, 0},
+        {{{0, FIRST_USER_FOOD, 1.0f}}, 1},
+        {{{2, FRIED_EGG, 1.0f}, {2, FRIED_EGG, 0.5f}, {2, FIRST_USER_FOOD + 3, 1.0f}}, 1},
+        {{{1, FRIED_EGG, HUGE_SERVINGS}, {1, FIRST_USER_FOOD, 2.0f}, {1, FRIED_EGG, 1.0f}}, 1},
+        {{{0, FRIED_EGG, NOT_A_NUMBER},
+          {0, FIRST_USER_FOOD + 1, NOT_A_NUMBER},
+          {5, FIRST_USER_FOOD, 3.0f},
+          {5, DELETED_FOOD_NUMBER, 1.0f},
+          {4, FRIED_EGG, 1.0f}},
+         3},
+    };
+    for (const auto& [entries, nExpected] : cases) {
+        CDayMeals meals;
+        for (const auto& [m, nFood, fServings] : entries)
+            meals[static_cast<std::size_t>(m)].Add(std::make_unique<CFood>(nFood, fServings));
+        int nPersonal = 0;
+        const CDayTotals totals = CDayTotals::Of(meals, nPersonal);
+        EXPECT_EQ(nPersonal, nExpected) << entries.size() << " entries";
+        EXPECT_TRUE(totals == CDayTotals::Of(meals));
+        EXPECT_EQ(totals.m_dayTotal, GetDayTotal(meals));
+    }
 }
 
 } // namespace
