@@ -214,19 +214,28 @@ private:
     // entry, stopping before any other; returns how many it added.
     std::uint32_t ReadUsualEntries(CMeal& meal, std::uint32_t n)
     {
-        // Kept in locals: the stores into the new entries may not make the compiler read them again.
+        // Decoded a batch at a time into values, which the meal then makes its entries of.
+        constexpr std::uint32_t BATCH = 256;
+        std::array<SFoodValue, BATCH> values;
         const std::uint8_t* cur = m_cur;
-        const std::uint8_t* const end = m_end;
         const std::uint32_t usualTag = m_nLastClassTag;
+        const std::uint32_t nWhole = static_cast<std::uint32_t>(
+            std::min<std::size_t>(n, static_cast<std::size_t>(m_end - cur) / ENTRY_BYTES));
         std::uint32_t i = 0;
-        for (; i < n && end - cur >= static_cast<std::ptrdiff_t>(ENTRY_BYTES) && Word(cur) == usualTag; ++i) {
-            const std::uint16_t nFood = Word(cur + 2);
-            const std::uint32_t bits = Word(cur + 4) | (static_cast<std::uint32_t>(Word(cur + 6)) << 16);
-            cur += ENTRY_BYTES;
-            meal.Add(std::make_unique<CFood>(nFood, std::bit_cast<float>(bits)));
+        while (i < nWhole) {
+            const std::uint32_t nBatch = std::min(nWhole - i, BATCH);
+            std::uint32_t k = 0;
+            for (; k < nBatch && Word(cur) == usualTag; ++k, cur += ENTRY_BYTES) {
+                const std::uint32_t bits = Word(cur + 4) | (static_cast<std::uint32_t>(Word(cur + 6)) << 16);
+                values[k] = {Word(cur + 2), std::bit_cast<float>(bits)};
+            }
+            meal.AddEntries(std::span(values.data(), k));
+            i += k;
+            m_cur = cur;
+            m_nMapCount += k;
+            if (k < nBatch)
+                break; // an entry of another kind follows
         }
-        m_cur = cur;
-        m_nMapCount += i;
         return i;
     }
 

@@ -1,5 +1,9 @@
 #include "core/FixedBlockPool.h"
 #include "core/Food.h"
+#include "core/Meal.h"
+
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -42,4 +46,30 @@ void CFood::operator delete(void* p, std::size_t size) noexcept
         FoodPool().Free(p);
     else
         ::operator delete(p); // the unsized form: clang declares the sized one only with -fsized-deallocation
+}
+
+// Here, beside CFood's allocation, so that each entry's block is taken from the pool without a call. The
+// room for the entries is made first and filled in place; should the heap run out on the way, the meal keeps
+// the entries made so far and nothing else.
+void CMeal::AddEntries(std::span<const SFoodValue> values)
+{
+    if constexpr (!BLOCK_POOLS_ENABLED) {
+        for (const SFoodValue& value : values)
+            m_entries.push_back(std::make_unique<CFood>(value.nFood, value.fServings));
+        return;
+    }
+    CFixedBlockPool& pool = FoodPool();
+    const std::size_t nFirst = m_entries.size();
+    m_entries.resize(nFirst + values.size());
+    std::unique_ptr<CFood>* const entries = m_entries.data() + nFirst;
+    std::size_t k = 0;
+    try {
+        for (; k < values.size(); ++k) {
+            // The block is the one CFood's own operator new would take, and its operator delete gives back.
+            entries[k].reset(::new (pool.Allocate()) CFood(values[k].nFood, values[k].fServings));
+        }
+    } catch (...) {
+        m_entries.resize(nFirst + k);
+        throw;
+    }
 }

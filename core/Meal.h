@@ -5,9 +5,18 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
+
+// An entry's food number and servings, as a day file holds them.
+struct SFoodValue
+{
+    std::uint16_t nFood;
+    float fServings;
+};
 
 // Meals of a day, 0 "BREAKFAST" to 5 "SNACK - Evening".
 inline constexpr int MEAL_COUNT = 6;
@@ -39,6 +48,8 @@ public:
         m_entries.push_back(std::move(food));
         return GetSize() - 1;
     }
+    // Appends a new entry of each of values, in order (what a reader of a day file does thousands of times).
+    void AddEntries(std::span<const SFoodValue> values);
     // Removes entry i and destroys it; the entries behind it move up. Out of range: nothing happens.
     void RemoveAt(int i)
     {
