@@ -3,6 +3,7 @@
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
 #include "controls/HelpTopic.h"
+#include "controls/LazyIconStyle.h"
 #include "controls/MessageBox.h"
 #include "core/DayArchive.h"
 #include "core/ProfileFile.h"
@@ -248,10 +249,16 @@ CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
     entry->doc = std::move(doc);
     CVytDoc* pDoc = entry->doc.get();
 
-    auto* frame = new CChildFrame(this);
-    frame->setAttribute(Qt::WA_DeleteOnClose, false);
     InitDesktopResources();
-    frame->setWindowIcon(SvgIcon(QLatin1String(DAY_ICON_RESOURCE)));
+    const QIcon dayIcon = SvgIcon(QLatin1String(DAY_ICON_RESOURCE));
+    CChildFrame* frame = nullptr;
+    {
+        // No picture is read for the menu-bar label the window makes (see CApplicationIconStandIn).
+        const CApplicationIconStandIn standIn(dayIcon);
+        frame = new CChildFrame(this);
+    }
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->setWindowIcon(dayIcon);
     // The frame names the window once it knows whether it is maximized (see CMainFrame::UpdateTitle).
     connect(frame, &QMdiSubWindow::windowStateChanged, this, &CDocManager::FrameStateChanged);
     // The form keeps the size it was laid out for; in a smaller window (tiled, restored, a smaller main

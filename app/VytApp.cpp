@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ShellRegistration.h"
 #include "controls/DialogColours.h"
+#include "controls/LazyIconStyle.h"
 #include "controls/MessageBox.h"
 #include "core/ProfileFile.h"
 
@@ -184,6 +185,7 @@ void CVytApp::OnOpenRequested(const QString& path)
 int RunVytApp(int argc, char** argv)
 {
     CVytQApplication qtApp(argc, argv);
+    InstallLazyIconStyle();
 
     std::vector<std::string> args;
     const QStringList arguments = QCoreApplication::arguments();
