@@ -56,9 +56,15 @@ int main(int argc, char** argv)
     if (args.size() < 3)
         return Fail(QStringLiteral("usage: prerender_svg OUTPUT.cpp RESOURCE=FILE@WxH[,WxH...] ..."));
 
-    QString pixels;
+    // The first size of each file is the one a start at a pixel ratio of 1 reads: those pictures are written
+    // together, and the others (twice the size, the program's icon at the window system's sizes) into a
+    // section the link puts apart (scripts/startup-layout.ld), so a start keeps fewer of the program's
+    // pages. Where a picture lies changes nothing else.
+    QString startPixels;
+    QString laterPixels;
+    qsizetype startCount = 0;
+    qsizetype laterCount = 0;
     QString table;
-    int count = 0;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString& arg = args[i];
         const qsizetype equals = arg.indexOf(QLatin1Char('='));
@@ -71,6 +77,7 @@ int main(int argc, char** argv)
         if (!renderer.isValid())
             return Fail(QStringLiteral("%1 is no SVG file it can draw").arg(file));
         const QSize own = renderer.defaultSize();
+        bool first = true;
         for (const QString& sizeText : arg.mid(at + 1).split(QLatin1Char(','))) {
             QSize size;
             if (!ParseSize(sizeText, size))
@@ -80,30 +87,39 @@ int main(int argc, char** argv)
             QPainter painter(&image);
             renderer.render(&painter);
             painter.end();
-            pixels += QStringLiteral("alignas(4) const std::uint32_t k_picture%1[] = {").arg(count);
+            QString& pixels = first ? startPixels : laterPixels;
+            qsizetype& count = first ? startCount : laterCount;
+            table += QStringLiteral("    {%1, {%2, %3}, {%4, %5}, %6 + %7},\n")
+                         .arg(CString(resource))
+                         .arg(own.width())
+                         .arg(own.height())
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(first ? QStringLiteral("k_startPixels") : QStringLiteral("k_laterPixels"))
+                         .arg(count);
             for (int y = 0; y < size.height(); ++y) {
                 const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
                 for (int x = 0; x < size.width(); ++x)
                     pixels += QStringLiteral("%1u,").arg(line[x]);
                 pixels += QLatin1Char('\n');
             }
-            pixels += QStringLiteral("};\n");
-            table += QStringLiteral("    {%1, {%2, %3}, {%4, %5}, k_picture%6},\n")
-                         .arg(CString(resource))
-                         .arg(own.width())
-                         .arg(own.height())
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(count);
-            ++count;
+            count += qsizetype(size.width()) * size.height();
+            first = false;
         }
     }
 
+    if (laterPixels.isEmpty())
+        laterPixels = QStringLiteral("0u,\n"); // no array is empty in C++; this one is never read
     const QString text =
         QStringLiteral("// Generated at build time by resources/PrerenderSvg.cpp; do not edit.\n"
                        "#include \"app/PrerenderedIcons.h\"\n\n"
-                       "namespace {\n\n") +
-        pixels + QStringLiteral("\nconst CPrerenderedIcon k_icons[] = {\n") + table +
+                       "namespace {\n\n"
+                       "alignas(4) const std::uint32_t k_startPixels[] = {\n") +
+        startPixels +
+        QStringLiteral("};\n\n"
+                       "alignas(4) const std::uint32_t k_laterPixels[] "
+                       "__attribute__((section(\".rodata.cold\"))) = {\n") +
+        laterPixels + QStringLiteral("};\n\nconst CPrerenderedIcon k_icons[] = {\n") + table +
         QStringLiteral("};\n\n} // namespace\n\n"
                        "std::span<const CPrerenderedIcon> PrerenderedIcons()\n{\n"
                        "    return k_icons;\n}\n");
