@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // The constant built-in food data, generated at build time from data/foods.tsv.
 namespace FoodData {
@@ -26,10 +27,12 @@ extern const std::array<std::array<std::int16_t, NUTRIENT_COUNT>, BUILTIN_FOOD_C
 extern const char FOOD_NAME_CHARS[];
 extern const std::array<std::uint32_t, BUILTIN_FOOD_COUNT + 1> FOOD_NAME_START;
 
-// FOOD_NAME_TEXT[n]: the name text of food n (static storage, never null).
+// FOOD_NAME_TEXT[n]: the name text of food n (static storage, never null). As a span, all of them, from an
+// array of pointers made on first use.
 struct CFoodNameTexts
 {
     const char* operator[](std::size_t n) const { return FOOD_NAME_CHARS + FOOD_NAME_START[n]; }
+    operator std::span<const char* const>() const;
 };
 inline constexpr CFoodNameTexts FOOD_NAME_TEXT{};
 // Group g: its first food and the number of foods; the groups follow one another and cover 0..960.

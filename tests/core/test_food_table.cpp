@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 namespace {
@@ -157,6 +158,8 @@ TEST(FoodTable, EveryRowIsInRangeAndTheLargestAmountsAreTheStatedOnes)
 
 TEST(FoodTable, EveryNameTextIsNumberSemicolonNameWithPortion)
 {
+    const std::span<const char* const> all = FoodData::FOOD_NAME_TEXT;
+    ASSERT_EQ(all.size(), std::size_t{BUILTIN_FOOD_COUNT});
     for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
         const std::string text = CFood::GetFoodName(n);
         const std::string prefix = std::to_string(n) + ";";
@@ -169,6 +172,7 @@ TEST(FoodTable, EveryNameTextIsNumberSemicolonNameWithPortion)
         EXPECT_EQ(text.back(), ')');
         EXPECT_NE(text.find(" (", prefix.size()), std::string::npos);
         EXPECT_EQ(text, FoodData::FOOD_NAME_TEXT[n]);
+        EXPECT_EQ(all[n], FoodData::FOOD_NAME_TEXT[n]);
     }
 }
 
