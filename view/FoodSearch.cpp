@@ -187,17 +187,22 @@ std::uint16_t ParseFoodNumber(std::string_view foodText)
 
 CFoodSearchIndex CFoodSearchIndex::Builtin(std::span<const char* const> builtinTexts)
 {
+    // The names are compiled-in texts: each is measured, then copied once into its place.
     CFoodSearchIndex index;
-    std::size_t nChars = 0;
-    for (const char* text : builtinTexts) {
-        nChars += std::strlen(text) + 1;
-    }
-    index.m_texts.reserve(nChars);
     index.m_starts.reserve(builtinTexts.size());
     index.m_lengths.reserve(builtinTexts.size());
-    // The names are compiled-in texts: they are read where they lie, not copied one by one first.
+    std::size_t nChars = 0;
     for (const char* text : builtinTexts) {
-        index.Add(text);
+        const std::size_t length = std::strlen(text);
+        index.m_starts.push_back(nChars);
+        index.m_lengths.push_back(length);
+        nChars += length + 1;
+    }
+    index.m_texts.resize(nChars);
+    char* const texts = index.m_texts.data();
+    for (std::size_t i = 0; i < builtinTexts.size(); ++i) {
+        std::memcpy(texts + index.m_starts[i], builtinTexts[i], index.m_lengths[i]);
+        texts[index.m_starts[i] + index.m_lengths[i]] = '\n';
     }
     index.MakeCandidates();
     return index;
@@ -249,11 +254,17 @@ void CFoodSearchIndex::MakeCandidates()
     m_candidates = m_texts;
     if (!m_bPersonal) {
         // Up to and with the first ";", as SearchCandidate does; a text without one keeps all its characters.
+        // The number is a few digits, so a plain loop finds the ";" soonest.
         for (std::size_t i = 0; i < m_starts.size(); ++i) {
             char* const text = m_candidates.data() + m_starts[i];
-            const std::size_t nBlanks =
-                std::min(m_lengths[i], std::string_view(text, m_lengths[i]).find(';') + 1); // 0 without ";"
-            std::fill(text, text + nBlanks, ' ');
+            const std::size_t length = m_lengths[i];
+            std::size_t semicolon = 0;
+            while (semicolon < length && text[semicolon] != ';') {
+                ++semicolon;
+            }
+            if (semicolon < length) {
+                std::fill(text, text + semicolon + 1, ' ');
+            }
         }
     }
     // A line end is no part of any two-byte letter, so lowering the candidates laid end to end lowers each
