@@ -107,6 +107,13 @@ void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style)
     }
 }
 
+QRect InsideBevel(QRect rect, int width)
+{
+    for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i)
+        rect.adjust(1, 1, -1, -1);
+    return rect;
+}
+
 void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color)
 {
     if (rect.width() < 0 || rect.height() < 0 || (rect.width() == 0 && rect.height() == 0))

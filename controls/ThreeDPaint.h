@@ -31,6 +31,9 @@ inline const QColor SHADOW_COLOR(0x80, 0x80, 0x80);
 // Draws a bevel of width pixels just inside rect and shrinks rect to the area inside it.
 void DrawBevel(QPainter& painter, QRect& rect, int width, BevelStyle style);
 
+// The area DrawBevel leaves inside a bevel of width pixels just inside rect.
+QRect InsideBevel(QRect rect, int width);
+
 // Draws the pixels that QPainter::drawRect(rect) draws with an opaque one-pixel pen of colour (a rectangle
 // one pixel wider and higher than rect), as four filled rows and columns, which the raster engine fills far
 // faster than it strokes an outline.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,17 +80,38 @@ QSize CThreeDPanel::sizeHint() const
 void CThreeDPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), m_backColor);
     QRect inner = rect();
-    painter.fillRect(inner, m_backColor);
-    if (m_bOutline && inner.width() > 0 && inner.height() > 0) {
-        threed::DrawOutline(painter, inner.adjusted(0, 0, -1, -1), Qt::black);
+    const bool bOutline = m_bOutline && inner.width() > 0 && inner.height() > 0;
+    if (bOutline)
         inner.adjust(1, 1, -1, -1);
+    // The outline and the bevel are opaque and cover all of the panel outside the inner area. Unscaled, they
+    // are drawn last, over whatever of the texts reaches beyond the inner area, which leaves the pixels a
+    // clip to the inner area leaves; a clip costs the raster engine a pass over the whole window's height
+    // for every panel whose letters touch its edge. Scaled, the outline is stroked and need not cover every
+    // pixel outside the inner area, and the texts are clipped.
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+        device.dy() == std::floor(device.dy())) {
+        const QRect inside = threed::InsideBevel(inner, m_nBevelWidth);
+        if (inside.width() > 0 && inside.height() > 0)
+            PaintInside(painter, inside);
+        if (bOutline)
+            threed::DrawOutline(painter, rect().adjusted(0, 0, -1, -1), Qt::black);
+        threed::DrawBevel(painter, inner, m_nBevelWidth, m_bevelOuter);
+        return;
     }
+    if (bOutline)
+        threed::DrawOutline(painter, rect().adjusted(0, 0, -1, -1), Qt::black);
     threed::DrawBevel(painter, inner, m_nBevelWidth, m_bevelOuter);
     if (inner.width() <= 0 || inner.height() <= 0)
         return;
     painter.setClipRect(inner);
+    PaintInside(painter, inner);
+}
 
+void CThreeDPanel::PaintInside(QPainter& painter, const QRect& inner)
+{
     if (m_floodType == FloodType::LeftToRight && m_nFloodPercent > 0) {
         const int width = inner.width() * m_nFloodPercent / 100;
         painter.fillRect(QRect(inner.left(), inner.top(), width, inner.height()), m_floodColor);

@@ -60,6 +60,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The flood bar and the texts, within the area inside the outline and the bevel.
+    void PaintInside(QPainter& painter, const QRect& inner);
+
     QString m_strPercent;
     QColor m_percentColor;
     QColor m_floodColor;

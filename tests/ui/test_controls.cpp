@@ -216,6 +216,155 @@ TEST(ThreeDPanelTest, BevelAndOutline)
     EXPECT_EQ(Pixel(image, 10, 1), face);
 }
 
+// A panel drawn as panels were drawn before the outline and the bevel went over the texts: texts clipped to
+// the inner area. The percent text's colour is not to be read back from a panel; it is given.
+class COldPanelPicture : public QWidget
+{
+public:
+    COldPanelPicture(const CThreeDPanel& panel, const QColor& percentColor)
+        : m_panel(panel), m_percentColor(percentColor)
+    {
+        setFont(panel.font());
+        resize(panel.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const CThreeDPanel& p = m_panel;
+        QPainter painter(this);
+        QRect inner = rect();
+        painter.fillRect(inner, p.GetBackColor());
+        if (p.GetOutline() && inner.width() > 0 && inner.height() > 0) {
+            threed::DrawOutline(painter, inner.adjusted(0, 0, -1, -1), Qt::black);
+            inner.adjust(1, 1, -1, -1);
+        }
+        threed::DrawBevel(painter, inner, p.GetBevelWidth(), p.GetBevelOuter());
+        if (inner.width() <= 0 || inner.height() <= 0)
+            return;
+        painter.setClipRect(inner);
+        if (p.GetFloodType() == FloodType::LeftToRight && p.GetFloodPercent() > 0)
+            painter.fillRect(
+                QRect(inner.left(), inner.top(), inner.width() * p.GetFloodPercent() / 100, inner.height()),
+                p.GetFloodColor());
+        painter.setFont(font());
+        QRect text = inner;
+        const int fontHeight = painter.fontMetrics().height();
+        if (fontHeight > text.height())
+            text.setTop(text.bottom() + 1 - fontHeight);
+        const int align = (p.GetAlignment() == PanelAlignment::RightMiddle ? Qt::AlignRight : Qt::AlignLeft) |
+                          Qt::AlignVCenter | Qt::TextSingleLine;
+        threed::DrawText3D(painter, text.adjusted(3, 0, -3, 0), align, p.GetCaption(), p.GetForeColor(),
+                           p.GetFont3D());
+        QString percent = p.GetPercentText();
+        if (percent.isEmpty() && p.GetFloodShowPct() && p.GetFloodType() != FloodType::None)
+            percent = QString::number(p.GetFloodPercent()) + QLatin1Char('%');
+        if (!percent.isEmpty()) {
+            painter.setPen(m_percentColor.isValid() ? m_percentColor : p.GetForeColor());
+            threed::DrawTextLine(painter, text, Qt::AlignCenter | Qt::TextSingleLine, percent);
+        }
+    }
+
+private:
+    const CThreeDPanel& m_panel;
+    QColor m_percentColor;
+};
+
+// Letters that reach into the bevel or past the panel (a row lower than the font, a caption too long, a
+// raised or inset caption) are cut where the clip cut them; also drawn at an offset (as a child is) and at
+// twice the pixels per point.
+TEST(ThreeDPanelTest, TextsEndAtTheBevelAsAClipEndedThem)
+{
+    QFont tall = QApplication::font();
+    tall.setPointSize(15);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const struct
+    {
+        QSize size;
+        int bevel;
+        bool bOutline;
+        BevelStyle outer;
+        Font3D font3D;
+        PanelAlignment align;
+        const char* caption;
+        const char* percent;
+        int flood;
+    } cases[] = {
+        {{60, 16}, 1, false, BevelStyle::Raised, Font3D::None, PanelAlignment::LeftMiddle, "Weight", "", 0},
+        {{60, 12}, 1, true, BevelStyle::Inset, Font3D::Raised, PanelAlignment::LeftMiddle, "Energy", "", 0},
+        {{40, 14},
+         2,
+         false,
+         BevelStyle::Raised,
+         Font3D::Inset,
+         PanelAlignment::RightMiddle,
+         "12345678",
+         "",
+         0},
+        {{90, 15}, 1, false, BevelStyle::Inset, Font3D::None, PanelAlignment::RightMiddle, "0", "", 0},
+        {{70, 13},
+         1,
+         true,
+         BevelStyle::Raised,
+         Font3D::Raised,
+         PanelAlignment::LeftMiddle,
+         "Carbohydrate",
+         "",
+         45},
+        {{80, 15}, 0, false, BevelStyle::Raised, Font3D::None, PanelAlignment::LeftMiddle, "", "", 100},
+        {{30, 11}, 1, false, BevelStyle::Raised, Font3D::None, PanelAlignment::LeftMiddle, "", "133%", 80},
+        {{100, 18},
+         3,
+         true,
+         BevelStyle::Inset,
+         Font3D::Inset,
+         PanelAlignment::LeftMiddle,
+         " leading blank",
+         "7%",
+         30},
+        {{8, 8}, 2, true, BevelStyle::Raised, Font3D::Raised, PanelAlignment::LeftMiddle, "Wy", "9", 50},
+        {{3, 3}, 1, true, BevelStyle::Raised, Font3D::None, PanelAlignment::LeftMiddle, "x", "", 0},
+        {{2, 20}, 1, false, BevelStyle::Raised, Font3D::None, PanelAlignment::LeftMiddle, "x", "", 0},
+        {{1, 1}, 0, true, BevelStyle::Raised, Font3D::None, PanelAlignment::LeftMiddle, "x", "", 0},
+    };
+    const QColor percentColor(0, 0, 0xFF);
+    for (const QFont& font : {QApplication::font(), tall, bold}) {
+        for (const auto& c : cases) {
+            CThreeDPanel panel(nullptr, QString::fromLatin1(c.caption));
+            panel.setFont(font);
+            panel.resize(c.size);
+            panel.SetBevelWidth(c.bevel);
+            panel.SetOutline(c.bOutline);
+            panel.SetBevelOuter(c.outer);
+            panel.SetFont3D(c.font3D);
+            panel.SetAlignment(c.align);
+            panel.SetForeColor(QColor(0x80, 0, 0));
+            if (c.flood > 0) {
+                panel.SetFloodType(FloodType::LeftToRight);
+                panel.SetFloodPercent(c.flood);
+                panel.SetFloodColor(QColor(0, 0x80, 0, 0x90));
+            }
+            if (*c.percent)
+                panel.SetPercentText(QString::fromLatin1(c.percent), percentColor);
+            COldPanelPicture old(panel, *c.percent ? percentColor : QColor());
+            const std::string what = std::string(c.caption) + "/" + c.percent + " " +
+                                     std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()) +
+                                     " in " + font.toString().toStdString();
+            EXPECT_EQ(Grab(panel), Grab(old)) << what;
+            for (const qreal ratio : {1.0, 2.0}) {
+                QImage expected(QSize(110, 30) * ratio, QImage::Format_RGB32);
+                expected.setDevicePixelRatio(ratio);
+                expected.fill(Qt::white);
+                QImage actual = expected;
+                old.render(&expected, QPoint(3, 5));
+                panel.render(&actual, QPoint(3, 5));
+                EXPECT_EQ(actual, expected) << what << " at an offset, ratio " << ratio;
+            }
+        }
+    }
+}
+
 // The frame's etched lines and the panel's outline are filled rows and columns; they must land on exactly the
 // pixels the painter's own one-pixel outline covers, also under a translated painter (as a child widget is
 // painted) and on a device with twice as many pixels per point.
