@@ -58,6 +58,30 @@ TEST_F(ViewLife, InitialUpdateTotalsTheDocument)
     EXPECT_FALSE(m_doc->IsModified());
 }
 
+// A large day, its personal foods few and far between among built-in foods and servings of every kind, shows
+// each meal's and the day's totals and tells of all its missing personal foods once.
+TEST_F(ViewLife, ALargeDayIsTotalledAndItsMissingPersonalFoodsToldAsASmallOne)
+{
+    const float servings[] = {1.0f, 0.5f, 2.25f, 1e30f, 3.0f};
+    int nMissing = 0;
+    for (int i = 0; i < 12000; ++i) {
+        const bool bPersonal = i % 2999 == 1; // none in the file, so each is missing
+        nMissing += bPersonal;
+        m_doc->m_meal[static_cast<std::size_t>(i % MEAL_COUNT)].Add(std::make_unique<CFood>(
+            static_cast<std::uint16_t>(bPersonal ? FIRST_USER_FOOD + i % 5 : (i * 37) % 961),
+            servings[i % 5]));
+    }
+    ASSERT_EQ(nMissing, 5);
+    Open();
+    for (int m = 0; m < MEAL_COUNT; ++m)
+        EXPECT_EQ(m_view->GetMealTotal(m), m_doc->m_meal[static_cast<std::size_t>(m)].GetTotal()) << m;
+    EXPECT_EQ(m_view->GetDayTotal(), GetDayTotal(m_doc->m_meal));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(
+        m_messages[0].startsWith("5 personal foods of this day are not in the personal food database"))
+        << m_messages[0].toStdString();
+}
+
 TEST_F(ViewLife, ControlsIdsTextsAndVisibility)
 {
     Open();
