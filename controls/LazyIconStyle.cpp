@@ -152,6 +152,9 @@ QIcon CLazyIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOpti
 
 void InstallLazyIconStyle()
 {
+    // A style sheet (given on the command line) already wraps the style, and would wrap this one again.
+    if (!qApp->styleSheet().isEmpty())
+        return;
     QApplication::setStyle(new CLazyIconStyle(QApplication::style()));
 }
 

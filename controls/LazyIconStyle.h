@@ -20,7 +20,8 @@ public:
 };
 
 // Puts the style over the one the application chose (or was told to use on its command line or in its
-// environment). Call once the application object is made and before any widget.
+// environment); not under a style sheet, which wraps the style itself. Call once the application object is
+// made and before any widget.
 void InstallLazyIconStyle();
 
 // Makes an icon stand in as the application's window icon while it lives, when the application has none, and

@@ -296,6 +296,18 @@ TEST(LazyIconStyle, WindowsBuiltUnderItLookTheSame)
     QApplication::setStyle(QStyleFactory::create(previousStyle));
 }
 
+TEST(LazyIconStyle, AStyleSheetKeepsItsOwnStyle)
+{
+    QStyle* before = QApplication::style();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    QStyle* sheet = QApplication::style();
+    InstallLazyIconStyle();
+    EXPECT_EQ(QApplication::style(), sheet);
+    EXPECT_EQ(dynamic_cast<CLazyIconStyle*>(QApplication::style()), nullptr);
+    qApp->setStyleSheet(QString());
+    EXPECT_EQ(QApplication::style(), before);
+}
+
 TEST(LazyIconStyle, AStandInLeavesAnApplicationIconAlone)
 {
     QPixmap red(16, 16);
