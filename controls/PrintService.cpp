@@ -7,6 +7,10 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstring>
 
 // GRAVIDEL_PRINT_MODULE_FILE and GRAVIDEL_PRINT_MODULE_BUILD come from the build (CMakeLists.txt): the file
 // name of the module and a mark of this build, which the module was compiled with too.
@@ -21,6 +25,40 @@ std::optional<QStringList>& PlacesForTests()
 {
     static std::optional<QStringList> places;
     return places;
+}
+
+// Whether a library file holds every byte its program headers have the loader map. The loader maps the
+// segments without looking at the file's size, so a copy cut short (an interrupted copy, a full disk) would
+// end the program at its first read past the end of the file. A file that is not a library of this
+// machine's kind is left to dlopen, which says what it is not.
+bool HoldsWhatItsHeadersPromise(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const qint64 size = file.size();
+    ElfW(Ehdr) header{};
+    const qint64 nHeaderBytes = file.read(reinterpret_cast<char*>(&header), sizeof header);
+    if (nHeaderBytes < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return true;
+    if (nHeaderBytes < static_cast<qint64>(sizeof header))
+        return false;
+    const unsigned char ownClass = sizeof(ElfW(Addr)) == 8 ? ELFCLASS64 : ELFCLASS32;
+    if (header.e_ident[EI_CLASS] != ownClass || header.e_phentsize != sizeof(ElfW(Phdr)))
+        return true;
+    const quint64 tableEnd = quint64(header.e_phoff) + quint64(header.e_phnum) * sizeof(ElfW(Phdr));
+    if (tableEnd > quint64(size) || !file.seek(qint64(header.e_phoff)))
+        return false;
+    quint64 end = tableEnd;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        if (file.read(reinterpret_cast<char*>(&segment), sizeof segment) !=
+            static_cast<qint64>(sizeof segment))
+            return false;
+        if (segment.p_filesz > 0)
+            end = std::max(end, quint64(segment.p_offset) + quint64(segment.p_filesz));
+    }
+    return end <= quint64(size);
 }
 
 } // namespace
@@ -42,6 +80,11 @@ IPrintService* LoadPrintModuleOfBuild(const QString& path, const char* build, QS
 {
     if (!QFileInfo(path).isAbsolute()) {
         error = QStringLiteral("%1: not a full path").arg(path);
+        return nullptr;
+    }
+    if (!HoldsWhatItsHeadersPromise(path)) {
+        error = QStringLiteral("%1 is incomplete: the file ends before the library does")
+                    .arg(QDir::toNativeSeparators(path));
         return nullptr;
     }
     // Resolved whole now, so a module that does not fit the program is refused here and not at a later call;

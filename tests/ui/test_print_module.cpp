@@ -57,6 +57,21 @@ TEST(PrintModule, OnlyTheModuleOfThisBuildIsTaken)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a library");
     }
+    // Copies of the module cut short, as an interrupted copy or a full disk leaves them: the loader maps what
+    // the headers promise, and a read past the end of the file would end the program (SIGBUS).
+    QFile whole(module);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    auto cutCopy = [&](const char* name, qsizetype size) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(size));
+        return path;
+    };
+    const QString headersOnly = cutCopy("headers-only.so", 4096);
+    const QString cutInCode = cutCopy("cut-in-code.so", 32 * 1024);
+    const QString headerCut = cutCopy("header-cut.so", 40);
     // Qt Core, a library without the module's entry point.
     Dl_info core{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &core), 0);
@@ -71,6 +86,9 @@ TEST(PrintModule, OnlyTheModuleOfThisBuildIsTaken)
         {module, "2.1-of another build", QStringLiteral("belongs to another build of the program")},
         {library, nullptr, QStringLiteral("is not the program's print module")},
         {text, nullptr, QStringLiteral("file too short")},
+        {headersOnly, nullptr, QStringLiteral("is incomplete")},
+        {cutInCode, nullptr, QStringLiteral("is incomplete")},
+        {headerCut, nullptr, QStringLiteral("is incomplete")},
         {dir.filePath(QStringLiteral("missing.so")), nullptr, QStringLiteral("No such file")},
         {QStringLiteral("vyt-print.so"), nullptr, QStringLiteral("not a full path")},
     };
