@@ -11,6 +11,52 @@ std::string Text(unsigned id)
     return LoadString(id).value_or(std::string());
 }
 
+// The canvas of a job as a page range sees it: every measure and font goes to the canvas underneath, the
+// drawing only on the pages of the range, and only a page break within the range starts a page there.
+class CPageRangeCanvas final : public ICanvas
+{
+public:
+    CPageRangeCanvas(ICanvas& canvas, const CPageRange& range) : m_canvas(canvas), m_range(range) {}
+
+    CCanvasMetrics GetMetrics() const override { return m_canvas.GetMetrics(); }
+    void SelectFont(const CFontDesc& font) override { m_canvas.SelectFont(font); }
+    CTextSize GetTextExtent(std::string_view text) override { return m_canvas.GetTextExtent(text); }
+    int DrawText(std::string_view text, CPageRect& rect, unsigned flags) override
+    {
+        if (IsDrawn() || (flags & DT_CALCRECT) != 0)
+            return m_canvas.DrawText(text, rect, flags);
+        CPageRect measured = rect;
+        return m_canvas.DrawText(text, measured, flags | DT_CALCRECT);
+    }
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        if (IsDrawn())
+            m_canvas.TextOut(x, y, text);
+    }
+    void DrawLine(int x1, int y1, int x2, int y2) override
+    {
+        if (IsDrawn())
+            m_canvas.DrawLine(x1, y1, x2, y2);
+    }
+    void FillRect(const CPageRect& rect) override
+    {
+        if (IsDrawn())
+            m_canvas.FillRect(rect);
+    }
+    bool NewPage() override
+    {
+        ++m_nPage;
+        return m_range.Contains(m_nPage - 1) && m_range.Contains(m_nPage) ? m_canvas.NewPage() : true;
+    }
+
+private:
+    bool IsDrawn() const { return m_range.Contains(m_nPage); }
+
+    ICanvas& m_canvas;
+    const CPageRange m_range;
+    int m_nPage = 1;
+};
+
 } // namespace
 
 CFontDesc AnalysisFont(const CFontDesc& base, EAnalysisFont style)
@@ -319,23 +365,27 @@ void CAnalysisLayout::PrintBody(ICanvas& canvas, int y)
 }
 
 CAnalysisResult PrintAnalysis(const CDayReport& report, ICanvas& canvas, CPrintFont& font,
-                              const std::function<bool(const CAnalysisProgress&)>& onPage)
+                              const std::function<bool(const CAnalysisProgress&)>& onPage,
+                              const CPageRange& range)
 {
     const CCanvasMetrics metrics = canvas.GetMetrics();
     const CFontDesc base = font.BeginJob(metrics.nDefaultLineHeight);
     CAnalysisLayout layout(report, base, metrics);
+    CPageRangeCanvas pages(canvas, range);
     CAnalysisResult result;
     const int nEntriesTotal = report.GetEntryCount();
     for (;;) {
-        layout.PrintPage(canvas);
+        layout.PrintPage(pages);
         ++result.nPages;
-        if (layout.IsFinished())
+        if (range.Contains(result.nPages))
+            ++result.nPagesPrinted;
+        if (layout.IsFinished() || result.nPages >= range.nLast)
             break;
         if (onPage && !onPage({result.nPages, layout.GetEntriesDone(), nEntriesTotal})) {
             result.end = CAnalysisResult::EEnd::Cancelled;
             return result;
         }
-        if (!canvas.NewPage()) {
+        if (!pages.NewPage()) {
             result.end = CAnalysisResult::EEnd::DeviceFailed;
             return result;
         }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 
 class CPrintFont;
@@ -115,22 +116,37 @@ struct CAnalysisProgress
     int nEntriesTotal = 0;
 };
 
+// The pages of a job the user asked for, numbered from 1: those from nFirst to nLast. The default is all.
+struct CPageRange
+{
+    int nFirst = 1;
+    int nLast = std::numeric_limits<int>::max();
+
+    bool Contains(int nPage) const { return nPage >= nFirst && nPage <= nLast; }
+    bool operator==(const CPageRange&) const = default;
+};
+
 struct CAnalysisResult
 {
     enum class EEnd
     {
-        Finished,     // the day total block is placed
+        Finished,     // the day total block is placed, or the last page of the range is printed
         Cut,          // an element taller than a page was cut and the job ended on its page
         Cancelled,    // the progress function asked to stop
         DeviceFailed, // the canvas could not start another page
     };
     EEnd end = EEnd::Finished;
-    int nPages = 0; // pages drawn
+    int nPages = 0;        // pages laid out: the number of the page the job ended on
+    int nPagesPrinted = 0; // of those, the pages of the range, which alone went to the canvas
 };
 
 // Prints the whole analysis of report on canvas, from a fresh pagination state every time (a preview asks
 // for the job more than once): the job metrics from the canvas, the base font from font (the first job of
 // the run builds the default), then page after page until the day total block is placed. onPage, when given,
 // is asked after every page that is not the last; returning false cancels the job.
+// Pages outside range are laid out as they would be printed, but nothing of them is drawn and they take no
+// page of the canvas: the first page of the range goes on the canvas's first page, and the job ends after
+// the range's last page. A range that begins after the last page prints nothing (nPagesPrinted 0).
 CAnalysisResult PrintAnalysis(const CDayReport& report, ICanvas& canvas, CPrintFont& font,
-                              const std::function<bool(const CAnalysisProgress&)>& onPage = {});
+                              const std::function<bool(const CAnalysisProgress&)>& onPage = {},
+                              const CPageRange& range = {});

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -448,6 +449,77 @@ TEST_F(Analysis, EveryJobStartsAfreshAndStopsWhenAsked)
     const CAnalysisResult failed = PrintAnalysis(m_report, full, m_font);
     EXPECT_EQ(failed.end, CAnalysisResult::EEnd::DeviceFailed);
     EXPECT_EQ(failed.nPages, 3);
+}
+
+// What one page shows, whatever its number: every record of it in drawing order.
+std::string PageContent(const CRecordingCanvas& canvas, int nPage)
+{
+    std::string content;
+    for (const CCanvasRecord& r : canvas.PageRecords(nPage))
+        content += std::to_string(static_cast<int>(r.kind)) + ' ' + r.strText + ' ' +
+                   std::to_string(r.rect.left) + ',' + std::to_string(r.rect.top) + ',' +
+                   std::to_string(r.rect.right) + ',' + std::to_string(r.rect.bottom) + ' ' +
+                   std::to_string(r.nFlags) + ' ' + std::to_string(r.x) + ',' + std::to_string(r.y) + ' ' +
+                   std::to_string(r.nLines) + ' ' + r.font.lfFaceName + ' ' +
+                   std::to_string(r.font.lfHeight) + ' ' + std::to_string(r.font.lfWeight) + ' ' +
+                   std::to_string(r.font.lfItalic) + '\n';
+    return content;
+}
+
+// A page range chosen in the print dialog: the pages of the range come out exactly as they do in the whole
+// job, from the canvas's first page on; pages before it are laid out but not drawn, and the job stops after
+// its last page. A range past the end prints what exists of it, or nothing.
+TEST_F(Analysis, PageRangePrintsItsPagesAsTheWholeJobDoes)
+{
+    for (int i = 0; i < 80; ++i)
+        Add(i % MEAL_COUNT, i % 2 ? EGG : LEAN);
+    const CAnalysisResult whole = Lay(3300);
+    ASSERT_EQ(whole.nPages, 3);
+    ASSERT_EQ(whole.nPagesPrinted, 3);
+    const CRecordingCanvas& all = *m_canvas;
+    ASSERT_FALSE(PageContent(all, 3).empty());
+    struct Case
+    {
+        int nFirst;
+        int nLast;
+        int nLaidOut;
+        std::vector<int> printed; // the pages of the whole job that come out, in order
+    };
+    const Case cases[] = {
+        {1, 3, 3, {1, 2, 3}}, {1, 1, 1, {1}}, {2, 2, 2, {2}},    {2, 3, 3, {2, 3}},
+        {3, 9, 3, {3}},       {4, 5, 3, {}},  {1, 2, 2, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nFirst) + "-" + std::to_string(c.nLast));
+        CRecordingCanvas canvas(Metrics(3300));
+        std::vector<int> progress;
+        const CAnalysisResult result = PrintAnalysis(m_report, canvas, m_font,
+                                                     [&](const CAnalysisProgress& p) {
+                                                         progress.push_back(p.nPagesDone);
+                                                         return true;
+                                                     },
+                                                     {c.nFirst, c.nLast});
+        EXPECT_EQ(result.end, CAnalysisResult::EEnd::Finished);
+        EXPECT_EQ(result.nPages, c.nLaidOut);
+        EXPECT_EQ(result.nPagesPrinted, static_cast<int>(c.printed.size()));
+        EXPECT_EQ(progress.size(), static_cast<std::size_t>(c.nLaidOut - 1))
+            << "asked after every page laid out";
+        EXPECT_EQ(canvas.GetPageCount(), std::max<int>(1, static_cast<int>(c.printed.size())));
+        for (std::size_t k = 0; k < c.printed.size(); ++k)
+            EXPECT_EQ(PageContent(canvas, static_cast<int>(k) + 1), PageContent(all, c.printed[k]))
+                << "page " << k + 1 << " is page " << c.printed[k] << " of the whole job";
+        if (c.printed.empty()) {
+            EXPECT_EQ(canvas.GetDrawCount(), 0) << "nothing is drawn";
+        }
+    }
+
+    // A device that takes only one page fails at the range's second page, not before.
+    CRecordingCanvas one(Metrics(3300));
+    one.SetPageLimit(1);
+    const CAnalysisResult failed = PrintAnalysis(m_report, one, m_font, {}, {2, 3});
+    EXPECT_EQ(failed.end, CAnalysisResult::EEnd::DeviceFailed);
+    EXPECT_EQ(failed.nPages, 2);
+    EXPECT_EQ(PageContent(one, 1), PageContent(all, 2));
 }
 
 // A large printer font would make neighbouring figures run together ("1365" and "2880" read as "13652880"):
