@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,16 @@ struct CTextSize
     int cx = 0;
     int cy = 0;
     bool operator==(const CTextSize&) const = default;
+};
+
+// The pages of a job the user asked for, numbered from 1: those from nFirst to nLast. The default is all.
+struct CPageRange
+{
+    int nFirst = 1;
+    int nLast = std::numeric_limits<int>::max();
+
+    bool Contains(int nPage) const { return nPage >= nFirst && nPage <= nLast; }
+    bool operator==(const CPageRange&) const = default;
 };
 
 // What a print-out needs to know of the page it draws on.

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <limits>
 #include <string>
 
 class CPrintFont;
@@ -114,16 +113,6 @@ struct CAnalysisProgress
     int nPagesDone = 0;
     int nEntriesDone = 0;
     int nEntriesTotal = 0;
-};
-
-// The pages of a job the user asked for, numbered from 1: those from nFirst to nLast. The default is all.
-struct CPageRange
-{
-    int nFirst = 1;
-    int nLast = std::numeric_limits<int>::max();
-
-    bool Contains(int nPage) const { return nPage >= nFirst && nPage <= nLast; }
-    bool operator==(const CPageRange&) const = default;
 };
 
 struct CAnalysisResult

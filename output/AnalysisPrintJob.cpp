@@ -83,9 +83,10 @@ bool IsPdfFile(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-// Runs the job on a painter already active on device, with the wait cursor and the progress dialog.
+// Runs the job on a painter already active on device, with the wait cursor and the progress dialog; only
+// the pages of range go to device.
 CAnalysisResult RunJob(const CDayReport& report, QPainter& painter, QPagedPaintDevice& device,
-                       QWidget* parent)
+                       QWidget* parent, const CPageRange& range = {})
 {
     CWaitCursor wait;
     CPainterCanvas canvas(painter, &device);
@@ -96,15 +97,34 @@ CAnalysisResult RunJob(const CDayReport& report, QPainter& painter, QPagedPaintD
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     progress.setValue(0);
-    const CAnalysisResult result =
-        PrintAnalysis(report, canvas, ThePrintFont(), [&](const CAnalysisProgress& p) {
+    const CAnalysisResult result = PrintAnalysis(
+        report, canvas, ThePrintFont(),
+        [&](const CAnalysisProgress& p) {
             progress.setLabelText(
                 QStringLiteral("Printing the nutritional analysis: page %1 ...").arg(p.nPagesDone + 1));
             progress.setValue(p.nEntriesDone);
             return !progress.wasCanceled();
-        });
+        },
+        range);
     progress.reset();
     return result;
+}
+
+// A job that ended normally but printed none of the pages chosen: their range begins after its last page.
+bool NothingInRange(const CAnalysisResult& result)
+{
+    return result.nPagesPrinted == 0 &&
+           (result.end == CAnalysisResult::EEnd::Finished || result.end == CAnalysisResult::EEnd::Cut);
+}
+
+void ReportNothingInRange(const CAnalysisResult& result, const CPageRange& range, bool bPdf, QWidget* parent)
+{
+    VytMessageBox(parent,
+                  QStringLiteral("Nothing was printed: the analysis has %1, and the pages chosen begin "
+                                 "at page %2.%3")
+                      .arg(PageCountText(result.nPages))
+                      .arg(range.nFirst)
+                      .arg(bPdf ? QStringLiteral(" No PDF file was written.") : QString()));
 }
 
 void ReportCut(const CAnalysisResult& result, QWidget* parent)
@@ -119,19 +139,21 @@ void ReportCut(const CAnalysisResult& result, QWidget* parent)
             .arg(result.nPages));
 }
 
-// Writes the job as a PDF to printer's output file, whole or not at all (controls/PdfFile.h).
-CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, QWidget* parent)
+// Writes the job's pages of range as a PDF to printer's output file, whole or not at all
+// (controls/PdfFile.h); a PDF without pages is not written.
+CAnalysisResult WritePdf(const CDayReport& report, const QPrinter& printer, const CPageRange& range,
+                         QWidget* parent)
 {
     CAnalysisResult result;
     const PdfWritten written = WritePdfFile(
         PdfPagesOf(printer), QString::fromStdString(report.strTitle),
         [&](QPainter& painter, QPagedPaintDevice& pages) {
-            result = RunJob(report, painter, pages, parent);
+            result = RunJob(report, painter, pages, parent, range);
             if (result.end == CAnalysisResult::EEnd::DeviceFailed)
                 ReportPdfNotWritten(parent, QFileInfo(printer.outputFileName()).absoluteFilePath(),
                                     QStringLiteral("the PDF could not take page %1").arg(result.nPages + 1));
             return result.end != CAnalysisResult::EEnd::Cancelled &&
-                   result.end != CAnalysisResult::EEnd::DeviceFailed;
+                   result.end != CAnalysisResult::EEnd::DeviceFailed && !NothingInRange(result);
         },
         parent);
     if (written == PdfWritten::Failed)
@@ -191,8 +213,13 @@ void SetPreviewDialogHook(PreviewDialogHook hook)
 
 CAnalysisResult PrintAnalysisReport(const CDayReport& report, QPrinter& printer, QWidget* parent)
 {
-    if (IsPdfFile(printer))
-        return WritePdf(report, printer, parent);
+    const CPageRange range = PagesChosen(printer);
+    if (IsPdfFile(printer)) {
+        const CAnalysisResult result = WritePdf(report, printer, range, parent);
+        if (NothingInRange(result))
+            ReportNothingInRange(result, range, true, parent);
+        return result;
+    }
     CAnalysisResult failed;
     failed.end = CAnalysisResult::EEnd::DeviceFailed;
     QPainter painter;
@@ -202,10 +229,12 @@ CAnalysisResult PrintAnalysisReport(const CDayReport& report, QPrinter& printer,
                                                                        : printer.printerName()));
         return failed;
     }
-    const CAnalysisResult result = RunJob(report, painter, printer, parent);
-    if (result.end == CAnalysisResult::EEnd::Cancelled)
+    const CAnalysisResult result = RunJob(report, painter, printer, parent, range);
+    if (result.end == CAnalysisResult::EEnd::Cancelled || NothingInRange(result))
         printer.abort();
     painter.end();
+    if (NothingInRange(result))
+        ReportNothingInRange(result, range, false, parent);
     if (result.end == CAnalysisResult::EEnd::DeviceFailed)
         VytMessageBox(
             parent,
@@ -226,14 +255,15 @@ void AskAndPrintAnalysis(const CDayReport& report, QWidget* parent)
     } else {
         QPrintDialog dialog(&printer, parent);
         dialog.setWindowTitle(title);
-        // The number of pages is known only once they are printed: the whole analysis is printed.
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        // The pages of "Pages from ... to ..." come to the job through the printer; without this option the
+        // dialog still shows them, but leaves them to the print system, which a PDF file never sees.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         bAccepted = dialog.exec() == QDialog::Accepted;
     }
-    if (!bAccepted)
-        return;
-    ReportCut(PrintAnalysisReport(report, printer, parent), parent);
+    if (bAccepted)
+        ReportCut(PrintAnalysisReport(report, printer, parent), parent);
+    ChooseAllPages(printer);
 }
 
 void PreviewAnalysisReport(const CDayReport& report, int nPagesSideBySide, QWidget* parent)

@@ -37,7 +37,9 @@ bool AskForPrinter(QPrinter& printer, const QString& title, QWidget* parent)
     dialog.setWindowTitle(
         bNoPrinter ? QStringLiteral("Print - no printer is installed: the graph is saved as a PDF file")
                    : QStringLiteral("Print"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // The graph is one page; the dialog shows "Pages from ... to ..." whatever it is told, and with this
+    // option the pages chosen come back here instead of going to the print system alone.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -74,8 +76,20 @@ bool PrintChartOn(const CChartControl& graph, QPrinter& printer)
 void PrintGraphAsked(const CChartControl& graph, const QString& title, QWidget* parent)
 {
     QPrinter& printer = VytPrinter();
-    if (!AskForPrinter(printer, title, parent))
+    const bool bAccepted = AskForPrinter(printer, title, parent);
+    const CPageRange range = PagesChosen(printer);
+    ChooseAllPages(printer);
+    if (!bAccepted)
         return;
+    if (!range.Contains(1)) {
+        const bool bPdf = printer.outputFormat() == QPrinter::PdfFormat;
+        VytMessageBox(parent,
+                      QStringLiteral("Nothing was printed: the graph is one page, and the pages chosen "
+                                     "begin at page %1.%2")
+                          .arg(range.nFirst)
+                          .arg(bPdf ? QStringLiteral(" No PDF file was written.") : QString()));
+        return;
+    }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         PrintPdf(graph, title, printer, parent);
         return;

@@ -1,7 +1,11 @@
 #include "output/Printer.h"
 
 #include <QCoreApplication>
+#include <QPageRanges>
 #include <QPrinter>
+#include <QString>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -29,4 +33,22 @@ QPrinter& VytPrinter()
 CPdfPages PdfPagesOf(const QPrinter& printer)
 {
     return {printer.outputFileName(), printer.resolution(), printer.pageLayout()};
+}
+
+CPageRange PagesChosen(const QPrinter& printer)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() < 1)
+        return {};
+    return {printer.fromPage(), std::max(printer.fromPage(), printer.toPage())};
+}
+
+void ChooseAllPages(QPrinter& printer)
+{
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+}
+
+QString PageCountText(int nPages)
+{
+    return nPages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(nPages);
 }

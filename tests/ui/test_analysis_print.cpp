@@ -17,16 +17,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -247,6 +252,140 @@ TEST_F(AnalysisPrint, PrintCommandThroughTheDialog)
 
     printer.setOutputFileName(previousName);
     QDir::setCurrent(previousDir);
+}
+
+// One page of a PDF: its text laid out, and its pixels at a low resolution.
+struct PdfPage
+{
+    QString text;
+    QImage pixels;
+};
+
+PdfPage PageOf(const QString& path, int nPage, const QTemporaryDir& scratch)
+{
+    const QString n = QString::number(nPage);
+    const QString png = scratch.filePath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
+             QStringLiteral("-singlefile"), QStringLiteral("-png"), path, png});
+    PdfPage page{RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n,
+                                                       QStringLiteral("-l"), n, path, QStringLiteral("-")}),
+                 QImage(png + QStringLiteral(".png"))};
+    QFile::remove(png + QStringLiteral(".png"));
+    return page;
+}
+
+// "Pages from ... to ..." of the print dialog: Print gives exactly those pages of the whole job, as they are
+// in it; a range past the end gives what exists of it, and one wholly past the end writes nothing and says
+// so. Through the real dialog too, which hands the range to the job only when asked to; the next dialog
+// offers all pages again.
+TEST_F(AnalysisPrint, PrintGivesThePagesChosenInTheDialog)
+{
+    QPrinter& printer = PrintModule().Printer();
+    const QPageLayout previousLayout = printer.pageLayout();
+    const QString previousName = printer.outputFileName();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    struct Case
+    {
+        int nEntries; // a day of 3 pages, or of 1
+        int nFirst;   // 0: all pages
+        int nLast;
+        std::vector<int> printed; // the pages of the whole job in the PDF; none: no PDF
+    };
+    const Case cases[] = {
+        {100, 0, 0, {1, 2, 3}}, {100, 1, 1, {1}}, {100, 2, 2, {2}}, {100, 2, 3, {2, 3}},
+        {100, 3, 9, {3}},       {100, 4, 5, {}},  {2, 1, 1, {1}},   {2, 2, 2, {}},
+    };
+    std::map<int, QString> wholeJob; // entries: the PDF of all pages
+    for (const Case& c : cases) {
+        const QString what =
+            QStringLiteral("%1 entries, pages %2-%3").arg(c.nEntries).arg(c.nFirst).arg(c.nLast);
+        SCOPED_TRACE(what.toStdString());
+        m_doc.DeleteContents();
+        Add(0, 164, 1.0f, c.nEntries);
+        if (!wholeJob.count(c.nEntries)) {
+            wholeJob[c.nEntries] = Pdf(c.nEntries == 2 ? "whole1.pdf" : "whole3.pdf");
+            printer.setOutputFileName(wholeJob[c.nEntries]);
+            PrintModule().SetPrintDialogHook([](QPrinter&, const QString&) { return true; });
+            PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+            ASSERT_EQ(PdfPages(wholeJob[c.nEntries]), c.nEntries == 2 ? 1 : 3);
+        }
+        const QString path = Pdf("range.pdf");
+        QFile::remove(path);
+        printer.setOutputFileName(path);
+        m_messages.clear();
+        PrintModule().SetPrintDialogHook([&](QPrinter& p, const QString&) {
+            if (c.nFirst > 0) {
+                p.setPrintRange(QPrinter::PageRange);
+                p.setFromTo(c.nFirst, c.nLast);
+            }
+            return true;
+        });
+        PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+        EXPECT_EQ(printer.printRange(), QPrinter::AllPages) << "the next print offers all pages";
+        if (c.printed.empty()) {
+            EXPECT_FALSE(QFile::exists(path));
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(
+                m_messages[0],
+                QStringLiteral("Nothing was printed: the analysis has %1, and the pages chosen begin at "
+                               "page %2. No PDF file was written.")
+                    .arg(c.nEntries == 2 ? QStringLiteral("1 page") : QStringLiteral("3 pages"))
+                    .arg(c.nFirst));
+            continue;
+        }
+        EXPECT_TRUE(m_messages.empty());
+        ASSERT_EQ(PdfPages(path), static_cast<int>(c.printed.size()));
+        for (std::size_t k = 0; k < c.printed.size(); ++k) {
+            const PdfPage got = PageOf(path, static_cast<int>(k) + 1, scratch);
+            const PdfPage want = PageOf(wholeJob[c.nEntries], c.printed[k], scratch);
+            EXPECT_FALSE(want.pixels.isNull());
+            EXPECT_EQ(got.text, want.text) << "page " << k + 1;
+            EXPECT_TRUE(got.pixels == want.pixels) << "page " << k + 1 << " is page " << c.printed[k];
+        }
+    }
+
+    // The real print dialog: "Pages from 2 to 2" of the three-page day.
+    m_doc.DeleteContents();
+    Add(0, 164, 1.0f, 100);
+    PrintModule().SetPrintDialogHook({});
+    const QString chosen = Pdf("chosen in the dialog.pdf");
+    printer.setOutputFileName(chosen);
+    m_messages.clear();
+    bool bSeen = false;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintDialog*>(widget);
+            if (dialog == nullptr || !dialog->isVisible())
+                continue;
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+            auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+            if (range == nullptr || from == nullptr || to == nullptr)
+                return;
+            bSeen = true;
+            range->setChecked(true);
+            from->setValue(2);
+            to->setValue(2);
+            dialog->accept();
+        }
+    });
+    answer.start();
+    PrintAnalysisDay(m_doc, CDayTotals::Of(m_doc.m_meal), nullptr);
+    answer.stop();
+    ASSERT_TRUE(bSeen);
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    ASSERT_EQ(PdfPages(chosen), 1);
+    EXPECT_EQ(PageOf(chosen, 1, scratch).text, PageOf(wholeJob[100], 2, scratch).text);
+    EXPECT_TRUE(m_messages.empty());
+
+    printer.setPageLayout(previousLayout);
+    printer.setOutputFileName(previousName);
 }
 
 // The preview shows "PreviewPages" pages side by side from page 1 and moves a whole row on; it lays the

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -263,6 +264,59 @@ TEST_F(GraphDialogs, PrintSendsTheGraphToTheProgramsPrinter)
     EXPECT_EQ(kept.readAll(), "old bytes");
     EXPECT_FALSE(QFile::exists(m_dir.filePath("no such folder")));
 
+    PrintModule().SetGraphPrintDialogHook({});
+    printer.setOutputFileName(file);
+    printer.setOutputFormat(format);
+}
+
+// The graph is one page: a range of the print dialog that holds page 1 prints it, one that begins after it
+// prints nothing and says so; the next print offers all pages again.
+TEST_F(GraphDialogs, PrintHonoursTheRangeOfItsOnePage)
+{
+    QPrinter& printer = PrintModule().Printer();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
+    struct Case
+    {
+        int nFirst; // 0: all pages
+        int nLast;
+        bool bPrinted;
+    };
+    CNutrientGraphDlg dialog(SomeTotals());
+    dialog.InitDialog();
+    for (const Case c :
+         {Case{0, 0, true}, Case{1, 1, true}, Case{1, 4, true}, Case{2, 2, false}, Case{3, 9, false}}) {
+        SCOPED_TRACE(std::to_string(c.nFirst) + "-" + std::to_string(c.nLast));
+        const QString pdf = m_dir.filePath("range graph.pdf");
+        QFile::remove(pdf);
+        PrintModule().SetGraphPrintDialogHook([&](QPrinter& asked, QWidget*) {
+            asked.setOutputFormat(QPrinter::PdfFormat);
+            asked.setOutputFileName(pdf);
+            if (c.nFirst > 0) {
+                asked.setPrintRange(QPrinter::PageRange);
+                asked.setFromTo(c.nFirst, c.nLast);
+            }
+            return true;
+        });
+        m_messages.clear();
+        dialog.GetPrintButton()->click();
+        EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+        EXPECT_EQ(QFile::exists(pdf), c.bPrinted);
+        if (c.bPrinted) {
+            EXPECT_TRUE(m_messages.empty());
+            QProcess info;
+            info.start("pdfinfo", {pdf});
+            ASSERT_TRUE(info.waitForFinished(10000));
+            EXPECT_TRUE(
+                QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +1\n")));
+        } else {
+            ASSERT_EQ(m_messages.size(), std::size_t{1});
+            EXPECT_EQ(m_messages[0],
+                      QString("Nothing was printed: the graph is one page, and the pages chosen "
+                              "begin at page %1. No PDF file was written.")
+                          .arg(c.nFirst));
+        }
+    }
     PrintModule().SetGraphPrintDialogHook({});
     printer.setOutputFileName(file);
     printer.setOutputFormat(format);
