@@ -1,9 +1,11 @@
 #include "view/FoodSearch.h"
 
 #include "core/Food.h"
+#include "data/FoodData.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,8 @@ TEST(FoodSearchText, LowerCaseMapping)
         {"Eggs, COOKED", "eggs, cooked"},
         {"100% Natural (1 OZ)", "100% natural (1 oz)"},
         {"\xC3\x89PINARDS \xC3\x97 \xC3\x9E",
-         "\xC3\xA9pinards \xC3\x97 \xC3\xBE"}, // E acute, times sign kept, thorn
+         "\xC3\xA9pinards \xC3\x97 \xC3\xBE"},            // E acute, times sign kept, thorn
+        {"\xC3\x80 LA \xC3\x80", "\xC3\xA0 la \xC3\xA0"}, // A grave, the first of the capitals
         {"\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8", "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF"},
         {"\xC3", "\xC3"}, // a lone lead byte at the end stays
         {"\xC3"
@@ -377,6 +380,93 @@ TEST(FoodSearchIndex, BuiltinTextsAreSearchedAsTheirCandidates)
         SCOPED_TRACE(pattern);
         EXPECT_EQ(found, expected);
     }
+}
+
+// The index as the program builds it (the compiled-in names where they lie, personal names with a letter
+// beyond ASCII at every place around sixteen bytes) against the plain search of each food's name alone, over
+// generated queries: every query of one or two printable ASCII characters, and pieces of the names in their
+// own and in capital letters.
+TEST(FoodSearchIndex, GeneratedQueriesFindWhatThePlainSearchFinds)
+{
+    const std::span<const char* const> builtinTexts = FoodData::FOOD_NAME_TEXT;
+    std::vector<std::string> names = {"", "Blue CHEESE dip", "blue cheese DIP"};
+    for (const std::size_t length : {15, 16, 17, 31, 32, 33}) {
+        for (std::size_t at = 0; at + 1 < length; ++at) {
+            std::string name;
+            for (std::size_t i = 0; i < length; ++i) {
+                name += static_cast<char>((i % 3 == 0 ? 'A' : 'a') + (i * 5 + at) % 26);
+            }
+            for (const char* letter : {"\xC3\x89", "\xC5\xA0", "\xE2\x82\xAC", "\xC3"}) {
+                names.push_back(name.substr(0, at) + letter + name.substr(at + 1));
+            }
+        }
+    }
+    const CFoodSearchIndex builtins = CFoodSearchIndex::Builtin(builtinTexts);
+    const CFoodSearchIndex personal = CFoodSearchIndex::Personal(names);
+
+    std::vector<std::string> texts;
+    std::vector<std::string> candidates;
+    for (std::uint16_t n = 0; n < BUILTIN_FOOD_COUNT; ++n) {
+        texts.push_back(CFood::GetFoodName(n));
+        candidates.push_back(SearchCandidate(texts.back()));
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        texts.push_back(PersonalFoodText(static_cast<int>(k), names[k]));
+        candidates.push_back(SearchLower(names[k]));
+    }
+
+    std::vector<std::string> queries;
+    for (char a = ' '; a <= '~'; ++a) {
+        queries.emplace_back(1, a);
+        for (char b = ' '; b <= '~'; ++b) {
+            queries.push_back({a, b});
+        }
+    }
+    const auto addPieces = [&](std::string_view text) {
+        for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
+            for (const std::size_t length : {std::size_t{3}, std::size_t{6}}) {
+                std::string piece(text.substr(at, length));
+                queries.push_back(piece);
+                for (char& c : piece) {
+                    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+                }
+                queries.push_back(piece);
+            }
+        }
+    };
+    for (std::size_t n = 0; n < builtinTexts.size(); n += 16) {
+        addPieces(builtinTexts[n]);
+    }
+    for (std::size_t k = 0; k < names.size(); k += 8) {
+        addPieces(names[k]);
+        queries.push_back(names[k]);
+    }
+
+    std::size_t nMismatches = 0;
+    std::size_t nHits = 0;
+    for (const std::string& query : queries) {
+        const std::string lowered = SearchLower(query);
+        std::vector<const std::string*> expected;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (SearchMatches(lowered, candidates[i])) {
+                expected.push_back(&texts[i]);
+            }
+        }
+        std::size_t nFound = 0;
+        bool bSame = true;
+        RunFoodSearch(query, builtins, &personal, [&](const std::string& text) {
+            bSame = bSame && nFound < expected.size() && text == *expected[nFound];
+            ++nFound;
+            return true;
+        });
+        nHits += nFound;
+        if ((!bSame || nFound != expected.size()) && ++nMismatches <= 5) {
+            ADD_FAILURE() << "query \"" << query << "\": " << nFound << " found, " << expected.size()
+                          << " expected";
+        }
+    }
+    EXPECT_EQ(nMismatches, 0u);
+    EXPECT_GT(nHits, queries.size());
 }
 
 } // namespace
