@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -94,7 +95,6 @@ void NotifyAssistiveTools(QWidget* list, QAccessible::Event type, const QModelIn
 // One item of a food list with its drawn form and measured size, measured the first time either is asked for.
 struct CFoodListModelItem
 {
-    int nMake = -1;   // >= 0: the text is still to be made, by the list's text maker from this place
     QString strText;  // "n;name" as added
     QString strShown; // "- name"
     QString strDrawn; // strShown, with line breaks when pre-wrapped
@@ -103,7 +103,9 @@ struct CFoodListModelItem
     QSize size;
 };
 
-// The items with their drawn text and measured size; the list's only model.
+// The items with their drawn text and measured size; the list's only model. A row whose text is still to be
+// made holds only its place in the lazy fill, in four bytes; its item is made when the row is first needed,
+// so a fill of thousands of rows writes those four bytes a row and makes the few items shown.
 class CFoodListModel : public QAbstractListModel
 {
 public:
@@ -122,14 +124,15 @@ public:
     // Item row, with its text made.
     Item& Texted(int row) const
     {
-        Item& item = m_items[static_cast<size_t>(row)];
-        if (item.nMake >= 0) {
-            item.strText = m_textOf(item.nMake);
-            item.strShown = FoodListDisplayText(item.strText);
-            item.nMake = -1;
-            --m_nToMake;
-        }
-        return item;
+        std::int32_t& slot = m_rows[static_cast<size_t>(row)];
+        if (slot >= 0)
+            return m_items[static_cast<size_t>(slot)];
+        Item made;
+        made.strText = m_textOf(PlaceInFill(slot));
+        made.strShown = FoodListDisplayText(made.strText);
+        slot = Keep(std::move(made));
+        --m_nToMake;
+        return m_items[static_cast<size_t>(slot)];
     }
 
     // Item row, measured.
@@ -155,9 +158,10 @@ public:
         MakeAllTexts();
         const int row = rowCount();
         beginInsertRows(QModelIndex(), row, row + count - 1);
-        m_items.resize(m_items.size() + static_cast<size_t>(count));
+        m_rows.resize(m_rows.size() + static_cast<size_t>(count));
+        std::int32_t* const places = m_rows.data() + row;
         for (int k = 0; k < count; ++k)
-            m_items[static_cast<size_t>(row + k)].nMake = k;
+            places[k] = -1 - k;
         m_textOf = std::move(textOf);
         m_nToMake = count;
         endInsertRows();
@@ -165,7 +169,7 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -196,7 +200,7 @@ public:
     {
         const int row = rowCount();
         beginInsertRows(QModelIndex(), row, row);
-        m_items.push_back(std::move(item));
+        m_rows.push_back(Keep(std::move(item)));
         endInsertRows();
     }
 
@@ -207,16 +211,21 @@ public:
             return;
         const int row = rowCount();
         beginInsertRows(QModelIndex(), row, row + static_cast<int>(items.size()) - 1);
-        m_items.insert(m_items.end(), std::make_move_iterator(items.begin()),
-                       std::make_move_iterator(items.end()));
+        m_rows.reserve(m_rows.size() + items.size());
+        for (Item& item : items)
+            m_rows.push_back(Keep(std::move(item)));
         endInsertRows();
     }
 
     void Replace(int row, Item item)
     {
-        if (m_items[static_cast<size_t>(row)].nMake >= 0)
+        std::int32_t& slot = m_rows[static_cast<size_t>(row)];
+        if (slot >= 0) {
+            m_items[static_cast<size_t>(slot)] = std::move(item);
+        } else {
+            slot = Keep(std::move(item));
             --m_nToMake;
-        m_items[static_cast<size_t>(row)] = std::move(item);
+        }
         m_heightsChanged(row);
         emit dataChanged(index(row), index(row));
     }
@@ -224,9 +233,14 @@ public:
     void Remove(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
-        if (m_items[static_cast<size_t>(row)].nMake >= 0)
+        const std::int32_t slot = m_rows[static_cast<size_t>(row)];
+        if (slot >= 0) {
+            m_items[static_cast<size_t>(slot)] = Item(); // its texts are let go now, its place kept for reuse
+            m_unused.push_back(slot);
+        } else {
             --m_nToMake;
-        m_items.erase(m_items.begin() + row);
+        }
+        m_rows.erase(m_rows.begin() + row);
         m_heightsChanged(row);
         endRemoveRows();
     }
@@ -234,7 +248,9 @@ public:
     void Clear()
     {
         beginResetModel();
+        m_rows.clear();
         m_items.clear();
+        m_unused.clear();
         m_textOf = nullptr;
         m_nToMake = 0;
         m_heightsChanged(-1);
@@ -247,13 +263,33 @@ public:
         for (Item& item : m_items)
             item.bMeasured = false;
         m_heightsChanged(0);
-        if (!m_items.empty())
+        if (!m_rows.empty())
             emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
     }
 
-    mutable std::vector<Item> m_items; // texts made and measured on demand, also through the const data()
-
 private:
+    // A row still to be made holds -1 - k for the place k in its fill.
+    static int PlaceInFill(std::int32_t slot) { return -1 - slot; }
+
+    // Keeps item in a free place among the items and returns that place.
+    std::int32_t Keep(Item item) const
+    {
+        if (!m_unused.empty()) {
+            const std::int32_t slot = m_unused.back();
+            m_unused.pop_back();
+            m_items[static_cast<size_t>(slot)] = std::move(item);
+            return slot;
+        }
+        m_items.push_back(std::move(item));
+        return static_cast<std::int32_t>(m_items.size() - 1);
+    }
+
+    // m_rows[row] >= 0 is the place of the row's item in m_items; < 0, the row's text is still to be made.
+    mutable std::vector<std::int32_t> m_rows;
+    // The items made, in the order they were made; a deque, so an item stays where it is while others are
+    // made (Measured hands out a reference across the measuring). Places of removed rows' items are reused.
+    mutable std::deque<Item> m_items;
+    mutable std::vector<std::int32_t> m_unused;
     std::function<void(Item&)> m_measure;
     std::function<void(int)> m_heightsChanged;
     CFoodListBox::TextMaker m_textOf; // for the items whose texts are still to be made

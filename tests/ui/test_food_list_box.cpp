@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -401,6 +402,139 @@ TEST_F(FoodListBoxTest, TextsFromAMakerAreMadeWhenFirstNeededAndReadAsIfAdded)
     EXPECT_EQ(list->GetText(CFoodListBox::MAX_ITEMS - 1), textOf(CFoodListBox::MAX_ITEMS - 1));
     EXPECT_EQ(list->AddStrings(1, textOf), 0) << "full";
     EXPECT_EQ(made, 0) << "the first maker is no longer called";
+    EXPECT_EQ(selChanges, 0);
+}
+
+// Items made from a maker, added, replaced and removed in any mix keep each row's own text: a row never shows
+// the text of another row, of a removed one or of one made for a place it does not hold. Each case is played
+// on a list filled through a maker and on a list given the same texts one by one; after every step both must
+// read the same, and a rename of each row in turn must change that row alone.
+TEST_F(FoodListBoxTest, RowsKeepTheirOwnTextsThroughAnyMixOfMadeAddedRemovedAndReplacedItems)
+{
+    enum class Op
+    {
+        FillLazy, // n items from a maker (k -> "k;Made k" with a longer name every third)
+        Add,      // AddString "n;Added n"
+        Read,     // GetText and GetDrawnText of row n (makes its text when not made yet)
+        Remove,   // DeleteString(n)
+        Replace,  // SetString(n, "n;Replaced n")
+        Reset,    // ResetContent
+    };
+    struct Step
+    {
+        Op op;
+        int n;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const auto made = [](int fill, int k) {
+        return QStringLiteral("%1;Made %2 of fill %3%4")
+            .arg(k)
+            .arg(k)
+            .arg(fill)
+            .arg(k % 3 == 0 ? " with a name long enough to wrap" : "");
+    };
+    const Case cases[] = {
+        {"a removed made item's place taken by an added one",
+         {{Op::FillLazy, 6}, {Op::Read, 2}, {Op::Remove, 2}, {Op::Add, 1}, {Op::Read, 2}, {Op::Read, 5}}},
+        {"a removed made item's place taken by a lazily made one",
+         {{Op::FillLazy, 8}, {Op::Read, 0}, {Op::Read, 1}, {Op::Remove, 0}, {Op::Read, 6}, {Op::Read, 3}}},
+        {"replacing made and unmade rows, then removing around them",
+         {{Op::FillLazy, 10},
+          {Op::Read, 4},
+          {Op::Replace, 4},
+          {Op::Replace, 7},
+          {Op::Remove, 5},
+          {Op::Remove, 0},
+          {Op::Read, 6},
+          {Op::Add, 2}}},
+        {"added rows before and after a lazy fill, which makes the earlier fill's texts",
+         {{Op::Add, 3},
+          {Op::FillLazy, 5},
+          {Op::Read, 3},
+          {Op::Remove, 3},
+          {Op::Add, 4},
+          {Op::FillLazy, 4},
+          {Op::Remove, 1},
+          {Op::Read, 8},
+          {Op::Replace, 2}}},
+        {"every row removed one by one, then filled again",
+         {{Op::FillLazy, 4},
+          {Op::Read, 1},
+          {Op::Read, 3},
+          {Op::Remove, 3},
+          {Op::Remove, 0},
+          {Op::Remove, 1},
+          {Op::Remove, 0},
+          {Op::FillLazy, 3},
+          {Op::Read, 2},
+          {Op::Add, 9}}},
+        {"emptied while texts were still to be made",
+         {{Op::FillLazy, 5},
+          {Op::Read, 2},
+          {Op::Reset, 0},
+          {Op::Add, 1},
+          {Op::FillLazy, 2},
+          {Op::Remove, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->ResetContent();
+        CFoodListBox added(&window);
+        added.setGeometry(list->geometry());
+        int fills = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            switch (step.op) {
+            case Op::FillLazy: {
+                const int fill = ++fills;
+                QStringList texts;
+                for (int k = 0; k < step.n; ++k)
+                    texts << made(fill, k);
+                added.AddStrings(texts);
+                list->AddStrings(step.n, [made, fill](int k) { return made(fill, k); });
+                break;
+            }
+            case Op::Add:
+                added.AddString(QStringLiteral("%1;Added %1").arg(step.n));
+                list->AddString(QStringLiteral("%1;Added %1").arg(step.n));
+                break;
+            case Op::Read:
+                EXPECT_EQ(list->GetText(step.n), added.GetText(step.n));
+                EXPECT_EQ(list->GetDrawnText(step.n), added.GetDrawnText(step.n));
+                break;
+            case Op::Remove:
+                EXPECT_EQ(list->DeleteString(step.n), added.DeleteString(step.n));
+                break;
+            case Op::Replace:
+                EXPECT_TRUE(added.SetString(step.n, QStringLiteral("%1;Replaced %1").arg(step.n)));
+                EXPECT_TRUE(list->SetString(step.n, QStringLiteral("%1;Replaced %1").arg(step.n)));
+                break;
+            case Op::Reset:
+                added.ResetContent();
+                list->ResetContent();
+                break;
+            }
+            ASSERT_EQ(list->GetCount(), added.GetCount());
+            for (int row = 0; row < added.GetCount(); ++row) {
+                ASSERT_EQ(list->GetText(row), added.GetText(row)) << "row " << row;
+                ASSERT_EQ(list->GetItemHeight(row), added.GetItemHeight(row)) << "row " << row;
+            }
+        }
+        // No two rows share an item: renaming one leaves every other as it was.
+        for (int row = 0; row < list->GetCount(); ++row) {
+            const QString renamed = QStringLiteral("%1;Renamed %1").arg(row);
+            list->SetString(row, renamed);
+            added.SetString(row, renamed);
+            for (int other = 0; other < list->GetCount(); ++other)
+                ASSERT_EQ(list->GetText(other), added.GetText(other)) << row << " renamed, row " << other;
+            EXPECT_EQ(list->GetDrawnText(row), FoodListDisplayText(renamed));
+        }
+    }
     EXPECT_EQ(selChanges, 0);
 }
 
