@@ -4,7 +4,8 @@
 // spawn to the first paint of its main window and ends at once, and the parent takes the child's peak memory
 // from the kernel. Two yardsticks: the bare maximized main window, and the same with a menu bar and a status
 // bar, which pays what any window with text pays for fonts; the program's ratio to the second is the figure
-// to watch.
+// to watch. Run with QT_QPA_PLATFORM=xcb and DISPLAY, the children start on that X server, which the
+// benchmark keeps a connection to for its whole run (see CXServerHold).
 #include "bench/FirstPaint.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -114,6 +116,59 @@ CChildResult SpawnChild(const std::string& mode, const QString& home)
     result.ok = result.seconds > 0;
     return result;
 }
+
+// An X server whose last client has gone resets itself: Xvfb then frees every resource, compiles its
+// keymap again (running xkbcomp) and reloads its GL driver, some 30 ms of its time. Each child, the only
+// client while it runs, would start against a server still resetting after the child before it, which no
+// start on a desktop meets (the desktop's own clients stay connected) and which added much the same wait to
+// the program and the yardstick alike. So the benchmark stays connected to the children's X server while it
+// runs. libxcb is the X client library that Qt's xcb platform itself loads; it is loaded here only when the
+// children run on X.
+class CXServerHold
+{
+public:
+    CXServerHold()
+    {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (platform == nullptr || std::strncmp(platform, "xcb", 3) != 0 || std::getenv("DISPLAY") == nullptr)
+            return;
+        m_lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (m_lib == nullptr) {
+            std::fprintf(stderr, "bench_ui_startup: libxcb.so.1 not loaded: %s\n", dlerror());
+            return;
+        }
+        using ConnectFn = void* (*)(const char*, int*);
+        using HasErrorFn = int (*)(void*);
+        const auto connect = reinterpret_cast<ConnectFn>(dlsym(m_lib, "xcb_connect"));
+        const auto hasError = reinterpret_cast<HasErrorFn>(dlsym(m_lib, "xcb_connection_has_error"));
+        m_disconnect = reinterpret_cast<DisconnectFn>(dlsym(m_lib, "xcb_disconnect"));
+        if (connect == nullptr || hasError == nullptr || m_disconnect == nullptr)
+            return;
+        m_connection = connect(nullptr, nullptr);
+        if (hasError(m_connection) != 0) {
+            std::fprintf(stderr, "bench_ui_startup: cannot connect to the X server of DISPLAY\n");
+            m_disconnect(m_connection);
+            m_connection = nullptr;
+        }
+    }
+
+    ~CXServerHold()
+    {
+        if (m_connection != nullptr)
+            m_disconnect(m_connection);
+        if (m_lib != nullptr)
+            dlclose(m_lib);
+    }
+
+    CXServerHold(const CXServerHold&) = delete;
+    CXServerHold& operator=(const CXServerHold&) = delete;
+
+private:
+    using DisconnectFn = void (*)(void*);
+    void* m_lib = nullptr;
+    void* m_connection = nullptr;
+    DisconnectFn m_disconnect = nullptr;
+};
 
 double Median(std::vector<double> values)
 {
@@ -250,6 +305,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    const CXServerHold xServer;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
