@@ -18,6 +18,17 @@ struct SFoodValue
     float fServings;
 };
 
+// The ways a meal's total can add its runs of built-in foods under usual servings, which give the same bits:
+// Portable is the build's own (SSE2 on x86-64), Avx2 four amounts to an instruction where the processor has
+// it. GetTotal takes the widest there is; tests compare them.
+enum class ETotalsWay
+{
+    Portable,
+    Avx2,
+};
+// Whether this processor and build can add the totals that way.
+bool CanTotalWith(ETotalsWay way);
+
 // Meals of a day, 0 "BREAKFAST" to 5 "SNACK - Evening".
 inline constexpr int MEAL_COUNT = 6;
 
@@ -73,6 +84,8 @@ public:
     }
     // The same, adding to nPersonal the number of entries of personal foods met on the way.
     CNutrients GetTotal(int& nPersonal) const;
+    // The same, the runs of usual entries added the given way (one CanTotalWith allows).
+    CNutrients GetTotal(int& nPersonal, ETotalsWay way) const;
 
 private:
     std::vector<std::unique_ptr<CFood>> m_entries;

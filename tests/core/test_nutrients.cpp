@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -310,6 +311,78 @@ TEST(Nutrients, EveryFoodScaledByAnyFactorIsTheExactProductOfEachAmount)
     }
     EXPECT_EQ(totals.m_dayTotal.m_lAmount, daySum);
     EXPECT_EQ(GetDayTotal(day).m_lAmount, daySum);
+}
+
+// A meal's total is the wrap-around sum of the exact products of its entries whichever way the runs of usual
+// entries are added, at every edge of a run: each built-in food under every factor in one meal (the large,
+// infinite and not-a-number factors end a run and the next entry starts one), each alone under each awkward
+// factor, and runs broken by personal foods and unusual servings at their start, among them and at their end.
+TEST(Nutrients, MealTotalsAreTheExactSumsWhicheverWayTheRunsAreAdded)
+{
+    if (std::numeric_limits<long double>::digits < 56)
+        GTEST_SKIP() << "no extended format here to hold the exact products";
+    const auto exactSum = [](const CMeal& meal) {
+        Amounts sum{};
+        for (int e = 0; e < meal.GetSize(); ++e) {
+            const CFood& entry = *meal.GetAt(e);
+            const CNutrients serving = CFood::GetServingNutrients(entry.m_nFood);
+            for (std::size_t i = 0; i < NUTRIENT_COUNT; ++i)
+                sum[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum[i]) +
+                                                   static_cast<std::uint32_t>(ExactTruncatedProduct(
+                                                       entry.m_fServings, serving.m_lAmount[i])));
+        }
+        return sum;
+    };
+    std::vector<CMeal> meals;
+    const std::vector<float> factors = ManyFactors();
+    for (std::uint16_t nFood = 0; nFood < BUILTIN_FOOD_COUNT; ++nFood) {
+        CMeal& meal = meals.emplace_back();
+        for (std::size_t k = 0; k < factors.size(); ++k)
+            meal.Add(std::make_unique<CFood>(nFood, factors[(k * 7 + nFood) % factors.size()]));
+        for (const float factor : AWKWARD_FACTORS)
+            meals.emplace_back().Add(std::make_unique<CFood>(nFood, factor));
+    }
+    // Runs of 1 to 9 usual entries between breaks of every kind.
+    const std::pair<std::uint16_t, float> breaks[] = {
+        {FIRST_USER_FOOD, 1.0f},
+        {FIRST_USER_FOOD + 7, 2.5f},
+        {9999, 1.0f},
+        {3, 0x1p+16f},
+        {900, -0x1p+16f},
+        {17, 1e30f},
+        {960, std::numeric_limits<float>::quiet_NaN()},
+        {5, -std::numeric_limits<float>::infinity()},
+    };
+    for (int shape = 0; shape < 64; ++shape) {
+        CMeal& meal = meals.emplace_back();
+        if (shape % 2 == 1)
+            meal.Add(std::make_unique<CFood>(breaks[shape % 8].first, breaks[shape % 8].second));
+        for (int run = 0; run < 4; ++run) {
+            for (int e = 0; e <= (shape + run * 3) % 9; ++e)
+                meal.Add(std::make_unique<CFood>(
+                    static_cast<std::uint16_t>((shape * 31 + run * 17 + e * 5) % 961),
+                    factors[static_cast<std::size_t>(shape * 5 + e) % factors.size()]));
+            if (run < 3 || shape % 4 >= 2)
+                meal.Add(std::make_unique<CFood>(breaks[(shape + run) % 8].first,
+                                                 breaks[(shape + run) % 8].second));
+        }
+    }
+    ASSERT_TRUE(CanTotalWith(ETotalsWay::Portable));
+    int nWrong = 0;
+    for (const CMeal& meal : meals) {
+        const Amounts expected = exactSum(meal);
+        for (const ETotalsWay way : {ETotalsWay::Portable, ETotalsWay::Avx2}) {
+            if (!CanTotalWith(way))
+                continue;
+            int nPersonal = 0;
+            if (meal.GetTotal(nPersonal, way).m_lAmount != expected && ++nWrong <= 5)
+                ADD_FAILURE() << (way == ETotalsWay::Avx2 ? "AVX2" : "portable") << " way, a meal of "
+                              << meal.GetSize() << " entries, the first food " << meal.GetAt(0)->m_nFood
+                              << " under " << std::hexfloat << meal.GetAt(0)->m_fServings;
+        }
+        EXPECT_EQ(meal.GetTotal().m_lAmount, expected);
+    }
+    EXPECT_EQ(nWrong, 0);
 }
 
 TEST(Nutrients, FatWarningThresholdIsKept)
