@@ -2,6 +2,7 @@
 
 #include "app/DocManager.h"
 #include "app/HelpWindow.h"
+#include "app/LockKeyQuery.h"
 #include "app/ShellRegistration.h"
 #include "app/SvgIcon.h"
 #include "controls/MessageBox.h"

@@ -12,10 +12,13 @@
 
 class CDocManager;
 class CHelpWindow;
+class CLockKeyQuery;
+struct CLockStates;
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QTimer;
 class QToolBar;
 
 // The program's main window: the MDI area with one window per open day, the menus (menu 2 with no day open,
@@ -102,7 +105,9 @@ private:
     void UpdateTitle();
     void UpdateRecentFiles();
     void UpdateWindowMenu();
+    // Asks for the lock-key states; the panes show them once the answer has come.
     void UpdateIndicators();
+    void ShowLockStates(const CLockStates& states);
     void CascadeDayWindows();
     std::vector<ICommandTarget*> Route();
 
@@ -116,6 +121,8 @@ private:
     QToolBar* m_pToolBar = nullptr;
     QLabel* m_pMessage = nullptr;
     std::map<unsigned, QLabel*> m_indicators;
+    std::unique_ptr<CLockKeyQuery> m_pLockQuery;
+    QTimer* m_pLockPoll = nullptr; // takes the lock-key answers that have come
     QPointer<CHelpWindow> m_pHelp;
     std::unique_ptr<CDocTarget> m_pDocTarget;
     std::unique_ptr<CAppTarget> m_pAppTarget;

@@ -1,6 +1,7 @@
 // The frame's actions, menus, toolbar and status bar, and keeping them up to date.
 #include "app/DocManager.h"
 #include "app/HelpWindow.h"
+#include "app/LockKeyQuery.h"
 #include "app/MainFrame.h"
 #include "app/SvgIcon.h"
 #include "core/CommandIds.h"
@@ -16,50 +17,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
-
-#include <dlfcn.h>
 
 namespace {
 
 // Longest path a recent-file item shows; longer ones lose folders from the middle.
 constexpr int MAX_MENU_PATH = 60;
-
-// Lock-key states as the X server's keyboard extension reports them. libX11 is only asked when the xcb
-// platform has loaded it already; elsewhere (offscreen, Wayland) the states are unknown and the panes show
-// off.
-struct CLockStates
-{
-    bool bCaps = false;
-    bool bNum = false;
-    bool bScroll = false;
-};
-
-std::optional<CLockStates> QueryLockStates()
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display())
-        return std::nullopt;
-    using InternAtomFn = unsigned long (*)(Display*, const char*, int);
-    using GetNamedIndicatorFn = int (*)(Display*, unsigned long, int*, int*, void*, int*);
-    static void* const lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    static const auto internAtom = lib ? reinterpret_cast<InternAtomFn>(dlsym(lib, "XInternAtom")) : nullptr;
-    static const auto getNamed =
-        lib ? reinterpret_cast<GetNamedIndicatorFn>(dlsym(lib, "XkbGetNamedIndicator")) : nullptr;
-    if (!internAtom || !getNamed)
-        return std::nullopt;
-    Display* display = x11->display();
-    auto state = [&](const char* name) {
-        const unsigned long atom = internAtom(display, name, 1);
-        int on = 0;
-        return atom != 0 && getNamed(display, atom, nullptr, &on, nullptr, nullptr) && on;
-    };
-    CLockStates states;
-    states.bCaps = state("Caps Lock");
-    states.bNum = state("Num Lock");
-    states.bScroll = state("Scroll Lock");
-    return states;
-}
 
 } // namespace
 
@@ -248,7 +212,20 @@ void CMainFrame::CreateStatusBar()
         bar->addPermanentWidget(pane);
         m_indicators[id] = pane;
     }
-    UpdateIndicators();
+    // The first states are in the panes before the window is first drawn; later ones come as they come.
+    m_pLockQuery = std::make_unique<CLockKeyQuery>();
+    ShowLockStates(m_pLockQuery->Send() ? m_pLockQuery->Take(true).value_or(CLockStates{}) : CLockStates{});
+    m_pLockPoll = new QTimer(this);
+    m_pLockPoll->setTimerType(Qt::PreciseTimer);
+    m_pLockPoll->setInterval(1);
+    connect(m_pLockPoll, &QTimer::timeout, this, [this] {
+        if (const std::optional<CLockStates> states = m_pLockQuery->Take(false)) {
+            m_pLockPoll->stop();
+            ShowLockStates(*states);
+        } else if (!m_pLockQuery->IsPending()) {
+            m_pLockPoll->stop();
+        }
+    });
 }
 
 void CMainFrame::UpdateMenuBar()
@@ -327,7 +304,17 @@ QString CMainFrame::IndicatorText(unsigned id) const
 
 void CMainFrame::UpdateIndicators()
 {
-    const CLockStates states = QueryLockStates().value_or(CLockStates{});
+    // The panes change once the server has answered; the program goes on meanwhile, rather than standing idle
+    // while the server finishes what it was sent before (on the first activation: the window's whole first
+    // picture). A newer question replaces one still unanswered.
+    if (m_pLockQuery->Send())
+        m_pLockPoll->start();
+    else
+        ShowLockStates(CLockStates{});
+}
+
+void CMainFrame::ShowLockStates(const CLockStates& states)
+{
     m_indicators[ID_INDICATOR_CAPS]->setText(states.bCaps ? QStringLiteral("CAP") : QString());
     m_indicators[ID_INDICATOR_NUM]->setText(states.bNum ? QStringLiteral("NUM") : QString());
     m_indicators[ID_INDICATOR_SCRL]->setText(states.bScroll ? QStringLiteral("SCRL") : QString());
