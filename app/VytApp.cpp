@@ -81,10 +81,12 @@ void CVytApp::WriteProfileInt(const std::string& section, const std::string& key
 
 bool CVytApp::InitInstance(const CCommandLine& commandLine)
 {
-    // Qt splits a tall gradient fill (a scroll bar's, the tool bar's) over its global thread pool, which
-    // then starts a thread per core at the first paint and keeps each for half a minute with its own stack,
-    // malloc arena and event dispatcher. The program has no other work for the pool, and one worker draws
-    // the same pixels for a fraction of the memory.
+    // Qt splits a large blend (a long line, a tall gradient fill) over its global thread pool, which would
+    // start a thread per core and keep each for half a minute with its own stack, malloc arena and event
+    // dispatcher. The program's style draws its tool bar and scroll bars without such hand-offs
+    // (controls/InlinePaint.h), so a start paints with no pool thread at all; for what is left (a style
+    // sheet, a scaled screen, a part of a window updated alone) one worker draws the same pixels for a
+    // fraction of the memory.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     ApplyDialogColours();
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "bench/FirstPaint.h"
+#include "controls/LazyIconStyle.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,6 +33,9 @@ inline int RunOffscreenBenchmarks(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     SilenceOffscreenSizeHintWarnings();
     QApplication app(argc, argv);
+    // The program's style and its one painting worker, as RunVytApp sets them up.
+    InstallLazyIconStyle();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "controls/LazyIconStyle.h"
 
+#include "controls/InlinePaint.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
@@ -140,6 +142,13 @@ private:
 
 CLazyIconStyle::CLazyIconStyle(QStyle* pBase) : QProxyStyle(pBase) {}
 
+bool CLazyIconStyle::IsFusion() const
+{
+    // Qt's Fusion style draws its tool bars and scroll bars with lines along rows and columns only (its
+    // arrows are pictures), so they may be drawn in bands; the Windows style's arrows are slanted lines.
+    return baseStyle()->name() == QLatin1String("fusion");
+}
+
 QIcon CLazyIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* pOption,
                                    const QWidget* pWidget) const
 {
@@ -148,6 +157,29 @@ QIcon CLazyIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOpti
     if (pOption && pOption->type != QStyleOption::SO_Default)
         return QProxyStyle::standardIcon(standardIcon, pOption, pWidget);
     return QIcon(new CLazyStandardIconEngine(baseStyle(), standardIcon, pOption, pWidget));
+}
+
+void CLazyIconStyle::drawControl(ControlElement element, const QStyleOption* pOption, QPainter* painter,
+                                 const QWidget* pWidget) const
+{
+    // The lines along a tool bar are as long as the window is wide.
+    if (element != CE_ToolBar)
+        return QProxyStyle::drawControl(element, pOption, painter, pWidget);
+    DrawWithoutPaintThreads(painter, IsFusion(),
+                            [&](QPainter* p) { QProxyStyle::drawControl(element, pOption, p, pWidget); });
+}
+
+void CLazyIconStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* pOption,
+                                        QPainter* painter, const QWidget* pWidget) const
+{
+    // A scroll bar's groove and handle are filled with gradients as long as the bar. A scroll bar that
+    // fades in and out keeps the state of its animation as it is drawn, so it is drawn once, not in bands.
+    if (control != CC_ScrollBar)
+        return QProxyStyle::drawComplexControl(control, pOption, painter, pWidget);
+    const bool bInBands = IsFusion() && !styleHint(SH_ScrollBar_Transient, pOption, pWidget);
+    DrawWithoutPaintThreads(painter, bInBands, [&](QPainter* p) {
+        QProxyStyle::drawComplexControl(control, pOption, p, pWidget);
+    });
 }
 
 void InstallLazyIconStyle()

@@ -8,7 +8,9 @@
 // tool bar's extension button, an MDI window's system menu and title icon), none of them shown at start, and
 // the first that comes from a picture file makes Qt's image reader load every image-format plugin. An icon
 // made later is the one the wrapped style gives for the same arguments, and answers every question as that
-// icon would; everything else goes to the wrapped style unchanged.
+// icon would. A tool bar and a scroll bar are drawn by the wrapped style so that Qt's raster engine blends
+// them on the painting thread, with the same pixels (controls/InlinePaint.h); everything else goes to the
+// wrapped style unchanged.
 class CLazyIconStyle : public QProxyStyle
 {
 public:
@@ -17,6 +19,13 @@ public:
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* pOption = nullptr,
                        const QWidget* pWidget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* painter,
+                     const QWidget* pWidget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* pOption, QPainter* painter,
+                            const QWidget* pWidget = nullptr) const override;
+
+private:
+    bool IsFusion() const;
 };
 
 // Puts the style over the one the application chose (or was told to use on its command line or in its
