@@ -12,6 +12,13 @@ QString IndexAnchor(const char* anchor)
 void SetHelpTopic(QWidget* widget, const char* anchor)
 {
     if (widget != nullptr) {
-        widget->setProperty(HELP_TOPIC_PROPERTY, IndexAnchor(anchor));
+        SetHelpTopicName(widget, IndexAnchor(anchor));
+    }
+}
+
+void SetHelpTopicName(QWidget* widget, const QString& topic)
+{
+    if (widget != nullptr) {
+        widget->setProperty(HELP_TOPIC_PROPERTY, topic);
     }
 }

@@ -18,3 +18,5 @@ QString IndexAnchor(const char* anchor);
 // Names the help topic of widget (its children without a topic of their own share it): the index page's
 // section anchor ("tools-mother" gives "index.html#tools-mother").
 void SetHelpTopic(QWidget* widget, const char* anchor);
+// Names the help topic of widget as a whole topic ("index.html#grid"), as IndexAnchor gives it.
+void SetHelpTopicName(QWidget* widget, const QString& topic);

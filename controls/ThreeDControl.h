@@ -18,6 +18,10 @@ enum class PanelAlignment
 class CThreeDControl : public QWidget
 {
     Q_OBJECT
+    // The help topic (HELP_TOPIC_PROPERTY of controls/HelpTopic.h), declared rather than left to a dynamic
+    // property: a grid has dozens of these controls, and a declared property is found and set without Qt's
+    // search of every class's properties and its change event. Read and written as the dynamic one is.
+    Q_PROPERTY(QString helpTopic MEMBER m_strHelpTopic)
 public:
     // The caption; also the control's accessible name.
     void SetCaption(const QString& caption);
@@ -47,4 +51,7 @@ protected:
     QColor m_foreColor;
     QColor m_backColor;
     Font3D m_font3D = Font3D::None;
+
+private:
+    QString m_strHelpTopic;
 };

@@ -18,8 +18,8 @@ QRect CThreeDFrame::CaptionRect() const
     if (m_strCaption.isEmpty())
         return QRect();
     const QFontMetrics fm = fontMetrics();
-    const int textWidth =
-        std::min(fm.horizontalAdvance(m_strCaption), std::max(0, width() - 2 * CAPTION_INDENT));
+    const int textWidth = std::min(threed::TextLineWidth(m_strCaption, font(), logicalDpiY()),
+                                   std::max(0, width() - 2 * CAPTION_INDENT));
     const int left =
         m_alignment == PanelAlignment::RightMiddle ? width() - CAPTION_INDENT - textWidth : CAPTION_INDENT;
     return QRect(left, 0, textWidth, fm.height());

@@ -182,6 +182,15 @@ void DrawTextLine(QPainter& painter, const QRect& rect, int flags, const QString
         painter.restore();
 }
 
+int TextLineWidth(const QString& text, const QFont& font, int nDpi)
+{
+    if (!IsPlainLine(text))
+        return QFontMetrics(font).horizontalAdvance(text);
+    // One unwrapped line without blanks at its ends advances by the sum of its glyphs' advances, which is
+    // what the font metrics add up and round.
+    return qRound(KeptLine(text, font, nDpi).advance);
+}
+
 void DrawText3D(QPainter& painter, const QRect& rect, int flags, const QString& text, const QColor& color,
                 Font3D style)
 {

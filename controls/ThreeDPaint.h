@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 // How a caption's letters stand out from the face: flat, lit from the top left, or pressed into it.
@@ -42,6 +43,11 @@ void DrawOutline(QPainter& painter, const QRect& rect, const QColor& color);
 // Draws text as painter.drawText(rect, flags, text) draws it, pixel for pixel. A single line aligned
 // vertically centred (left, right or centred across) is laid out once per text and font and kept.
 void DrawTextLine(QPainter& painter, const QRect& rect, int flags, const QString& text);
+
+// The width QFontMetrics(font).horizontalAdvance(text) gives, for a text drawn in font on a device of nDpi
+// logical dots per inch; a text DrawTextLine keeps is measured from its kept line instead of being shaped
+// once more.
+int TextLineWidth(const QString& text, const QFont& font, int nDpi);
 
 // Draws text with the given Qt alignment flags in colour, with the highlight and shadow that style asks for.
 void DrawText3D(QPainter& painter, const QRect& rect, int flags, const QString& text, const QColor& color,

@@ -32,6 +32,9 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 CVytView* g_pCurrentView = nullptr;
@@ -114,6 +117,76 @@ int MnemonicKey(const QString& text)
     return 0;
 }
 
+// The object names of the grid's frames and panels ("column<k>", "name<r>", "cell<r>.<j>", "unit<r>",
+// "rda<r>"), laid out when the program is built, so that the view's QStrings of them refer to the program's
+// own data and need neither formatting nor memory of their own.
+class CGridNames
+{
+public:
+    consteval CGridNames()
+    {
+        for (int k = 0; k < GRID_COLUMNS; ++k) {
+            m_column[k] = Add(u"column", k);
+        }
+        for (int r = 0; r < CVytView::GRID_ROW_COUNT; ++r) {
+            m_name[r] = Add(u"name", r);
+            for (int j = 0; j < GRID_VALUE_COLUMNS; ++j) {
+                m_cell[r][j] = Add(u"cell", r, j);
+            }
+            m_unit[r] = Add(u"unit", r);
+            m_rda[r] = Add(u"rda", r);
+        }
+    }
+
+    QString Column(int k) const { return Text(m_column[k]); }
+    QString Name(int r) const { return Text(m_name[r]); }
+    QString Cell(int r, int j) const { return Text(m_cell[r][j]); }
+    QString Unit(int r) const { return Text(m_unit[r]); }
+    QString Rda(int r) const { return Text(m_rda[r]); }
+
+private:
+    struct SName
+    {
+        std::uint16_t start = 0;
+        std::uint16_t length = 0;
+    };
+    static_assert(GRID_COLUMNS <= 10 && CVytView::GRID_ROW_COUNT <= 10 && GRID_VALUE_COLUMNS <= 10,
+                  "every number of a name is one digit");
+    // The longest name, "column5" or "cell7.2", 7 characters, for each of the 6 + 8 * 6 names.
+    static constexpr std::size_t CAPACITY =
+        7 * (GRID_COLUMNS + CVytView::GRID_ROW_COUNT * (3 + GRID_VALUE_COLUMNS));
+
+    // prefix, the digit of n, then "." and the digit of m when m is given.
+    consteval SName Add(std::u16string_view prefix, int n, int m = -1)
+    {
+        const auto start = static_cast<std::uint16_t>(m_nUsed);
+        for (const char16_t c : prefix) {
+            m_chars[m_nUsed++] = c;
+        }
+        m_chars[m_nUsed++] = static_cast<char16_t>(u'0' + n);
+        if (m >= 0) {
+            m_chars[m_nUsed++] = u'.';
+            m_chars[m_nUsed++] = static_cast<char16_t>(u'0' + m);
+        }
+        return SName{start, static_cast<std::uint16_t>(m_nUsed - start)};
+    }
+
+    QString Text(SName name) const
+    {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(m_chars.data() + name.start), name.length);
+    }
+
+    std::array<char16_t, CAPACITY> m_chars{};
+    std::size_t m_nUsed = 0;
+    SName m_column[GRID_COLUMNS];
+    SName m_name[CVytView::GRID_ROW_COUNT];
+    SName m_cell[CVytView::GRID_ROW_COUNT][GRID_VALUE_COLUMNS];
+    SName m_unit[CVytView::GRID_ROW_COUNT];
+    SName m_rda[CVytView::GRID_ROW_COUNT];
+};
+
+constexpr CGridNames GRID_NAMES;
+
 } // namespace
 
 bool g_bCaloricFromView = false;
@@ -130,6 +203,7 @@ CVytView::CVytView(CVytDoc* pDoc, QWidget* parent) : QWidget(parent), m_pDoc(pDo
         AppProfile().GetProfileInt(SECTION_FAT_WARNING, KEY_PERCENT, DEFAULT_FAT_WARNING_PERCENT)));
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    UpdateOpaqueness();
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
@@ -279,7 +353,7 @@ void CVytView::CreateControls()
 
     for (int k = 0; k < GRID_COLUMNS; ++k) {
         m_frameColumn[k] = new CThreeDFrame(this, StringText(IDS_GRID_HEADING + k));
-        m_frameColumn[k]->setObjectName(QStringLiteral("column%1").arg(k));
+        m_frameColumn[k]->setObjectName(GRID_NAMES.Column(k));
         m_frameColumn[k]->setGeometry(ToQRect(lay.rcColumn[k]));
         m_frameColumn[k]->show();
     }
@@ -296,20 +370,17 @@ void CVytView::CreateControls()
         panel->SetFloodType(FloodType::None);
     };
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
-        m_panelName[r] =
-            MakePanel(lay.rcName[r], StringText(IDS_NUTRIENT_NAME + r), QStringLiteral("name%1").arg(r));
+        m_panelName[r] = MakePanel(lay.rcName[r], StringText(IDS_NUTRIENT_NAME + r), GRID_NAMES.Name(r));
         setTextPanel(m_panelName[r], r, PanelAlignment::LeftMiddle);
         for (int j = 0; j < GRID_VALUE_COLUMNS; ++j) {
-            m_panelCell[r][j] =
-                MakePanel(lay.rcCell[r][j], QStringLiteral("0"), QStringLiteral("cell%1.%2").arg(r).arg(j));
+            m_panelCell[r][j] = MakePanel(lay.rcCell[r][j], QStringLiteral("0"), GRID_NAMES.Cell(r, j));
             setTextPanel(m_panelCell[r][j], r, PanelAlignment::RightMiddle);
         }
-        m_panelUnit[r] =
-            MakePanel(lay.rcUnit[r], StringText(IDS_NUTRIENT_UNIT + r), QStringLiteral("unit%1").arg(r));
+        m_panelUnit[r] = MakePanel(lay.rcUnit[r], StringText(IDS_NUTRIENT_UNIT + r), GRID_NAMES.Unit(r));
         setTextPanel(m_panelUnit[r], r, PanelAlignment::LeftMiddle);
     }
     for (int r = 1; r < GRID_ROW_COUNT; ++r) {
-        m_panelRda[r] = MakePanel(lay.rcRda[r], QString(), QStringLiteral("rda%1").arg(r));
+        m_panelRda[r] = MakePanel(lay.rcRda[r], QString(), GRID_NAMES.Rda(r));
         m_panelRda[r]->SetBevelWidth(0);
         m_panelRda[r]->SetFloodShowPct(false);
         m_panelRda[r]->SetFloodType(FloodType::LeftToRight);
@@ -319,23 +390,26 @@ void CVytView::CreateControls()
 
     // F1 and the help pointer explain the part of the day they are asked about; the bare view keeps the
     // day window's own topic.
-    const auto setTopic = [](std::initializer_list<QWidget*> widgets, const char* anchor) {
+    // Every widget of a part shares one string of the part's topic.
+    const auto setTopic = [](std::initializer_list<QWidget*> widgets, const QString& topic) {
         for (QWidget* widget : widgets) {
-            SetHelpTopic(widget, anchor);
+            SetHelpTopicName(widget, topic);
         }
     };
-    setTopic({m_cbMeal, m_lbMeal, m_btnDelete}, "meals");
-    setTopic({m_editAmount, m_btnAmountOk}, "servings");
-    setTopic({m_cbGroup, m_lbFood, m_editSearch, m_btnSearch, m_btnEat}, "choosing-foods");
-    setTopic({m_btnFatWarning, m_btnFatOk}, "fat-buttons");
+    setTopic({m_cbMeal, m_lbMeal, m_btnDelete}, IndexAnchor("meals"));
+    setTopic({m_editAmount, m_btnAmountOk}, IndexAnchor("servings"));
+    setTopic({m_cbGroup, m_lbFood, m_editSearch, m_btnSearch, m_btnEat}, IndexAnchor("choosing-foods"));
+    setTopic({m_btnFatWarning, m_btnFatOk}, IndexAnchor("fat-buttons"));
+    const QString grid = IndexAnchor("grid");
+    const QString rda = IndexAnchor("rda");
     setTopic({m_panelBack, m_frameColumn[0], m_frameColumn[1], m_frameColumn[2], m_frameColumn[3],
               m_frameColumn[5]},
-             "grid");
-    setTopic({m_frameColumn[4]}, "rda");
+             grid);
+    setTopic({m_frameColumn[4]}, rda);
     for (int r = 0; r < GRID_ROW_COUNT; ++r) {
         setTopic({m_panelName[r], m_panelCell[r][0], m_panelCell[r][1], m_panelCell[r][2], m_panelUnit[r]},
-                 "grid");
-        setTopic({m_panelRda[r]}, "rda");
+                 grid);
+        setTopic({m_panelRda[r]}, rda);
     }
 
     connect(m_cbMeal, &QComboBox::activated, this, [this] { OnMealChange(); });

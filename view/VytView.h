@@ -123,12 +123,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ComputeLayout();
     void CreateControls();
+    // Marks the view as painting every pixel of itself when the colour it fills itself with is opaque.
+    void UpdateOpaqueness();
     void FillCombos();
     // Counts the day afresh; returns how many of its entries are personal foods.
     int ComputeTotals();

@@ -117,6 +117,22 @@ void CVytView::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), color);
 }
 
+void CVytView::UpdateOpaqueness()
+{
+    // The paint fills the whole view with a stored colour, which is always opaque, or with the palette's
+    // window colour: when that is opaque too, nothing under the view shows, and the scroll area need not
+    // paint its background there first.
+    setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Window).alpha() == 255);
+}
+
+void CVytView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        UpdateOpaqueness();
+    }
+}
+
 void CVytView::SetColorChooserHook(ColorChooser hook)
 {
     g_colorChooserHook = std::move(hook);

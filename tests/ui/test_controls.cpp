@@ -496,6 +496,57 @@ TEST(ThreeDPaintTest, KeptLinesDrawTheSamePixelsAsDrawText)
     EXPECT_EQ(nCompared, 2 * 4 * texts.size() * 4 * 5 * 2);
 }
 
+// A frame's caption box is as wide as the font metrics measure its caption, also where the width comes from
+// the line kept for drawing it: every heading, texts that kern, join or space their letters, texts left to
+// the metrics (blanks at an end, other scripts), in several fonts, measured before and after they are kept.
+TEST(ThreeDPaintTest, KeptLinesMeasureAsTheFontMetrics)
+{
+    const QStringList texts = {QStringLiteral("Information"),
+                               QStringLiteral("Food Item"),
+                               QStringLiteral("Meal Total"),
+                               QStringLiteral("Day Total"),
+                               QStringLiteral("% RDA"),
+                               QStringLiteral("Unit"),
+                               QStringLiteral("AVAWAY To Ty"),
+                               QStringLiteral("office fjord"),
+                               QStringLiteral("L'T\u00c5 F.P."),
+                               QStringLiteral("0"),
+                               QStringLiteral(" padded "),
+                               QStringLiteral("tab\there"),
+                               QString::fromUtf8("\xce\xb1\xce\xb2 \xd7\xa9\xd7\x9c")};
+    QFont serif(QStringLiteral("DejaVu Serif"), 11);
+    QFont liberation(QStringLiteral("Liberation Sans"), 13);
+    liberation.setItalic(true);
+    QFont spaced = QApplication::font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    QFont capitals = QApplication::font();
+    capitals.setCapitalization(QFont::SmallCaps);
+    QFont fractional = QApplication::font();
+    fractional.setPointSizeF(9.3);
+    int nCompared = 0;
+    for (const QFont& font : {QApplication::font(), serif, liberation, spaced, capitals, fractional}) {
+        for (const QString& text : texts) {
+            for (int pass = 0; pass < 2; ++pass) {
+                ++nCompared;
+                EXPECT_EQ(threed::TextLineWidth(text, font, 96), QFontMetrics(font).horizontalAdvance(text))
+                    << text.toStdString() << " font " << font.toString().toStdString() << " pass " << pass;
+            }
+        }
+    }
+    EXPECT_EQ(nCompared, 6 * texts.size() * 2);
+    // In a frame: the box the caption breaks the line for, narrowed to the frame.
+    for (const int width : {200, 60, 16, 0}) {
+        CThreeDFrame frame(nullptr, QStringLiteral("Meal Total"));
+        frame.resize(width, 80);
+        frame.SetAlignment(PanelAlignment::RightMiddle);
+        const int textWidth =
+            std::min(frame.fontMetrics().horizontalAdvance(frame.GetCaption()), std::max(0, width - 16));
+        EXPECT_EQ(frame.CaptionRect(),
+                  QRect(width - 8 - textWidth, 0, textWidth, frame.fontMetrics().height()))
+            << width;
+    }
+}
+
 TEST(ThreeDFrameTest, CaptionSitsOnTheTopEdge)
 {
     struct Case

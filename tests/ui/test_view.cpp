@@ -1,6 +1,9 @@
 // The diet view's life cycle, layout, controls, keyboard handling and commands.
 #include "test_view_fixture.h"
 
+#include "app/HelpWindow.h"
+#include "controls/HelpTopic.h"
+
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -126,6 +129,71 @@ TEST_F(ViewLife, ControlsIdsTextsAndVisibility)
     EXPECT_EQ(Panel("unit5")->GetCaption(), "retinol eq.");
     EXPECT_EQ(Panel("cell7.1")->GetAlignment(), PanelAlignment::RightMiddle);
     EXPECT_EQ(Panel("name7")->GetAlignment(), PanelAlignment::LeftMiddle);
+}
+
+// Every child of the view, in the order it is made, with the name and help topic it has always had (the
+// grid's names were formatted one by one; a part's topic is its section of the index page).
+TEST_F(ViewLife, ChildrenKeepTheirNamesOrderAndHelpTopics)
+{
+    Open();
+    std::vector<std::pair<QString, QString>> expected = {{"back", "grid"},
+                                                         {"IDC_MEAL", "meals"},
+                                                         {"IDC_GROUP", "choosing-foods"},
+                                                         {"IDC_MEALLIST", "meals"},
+                                                         {"IDC_FOODLIST", "choosing-foods"},
+                                                         {"IDC_DELETE", "meals"},
+                                                         {"IDC_SEARCH", "choosing-foods"},
+                                                         {"IDC_SEARCHTEXT", "choosing-foods"},
+                                                         {"IDC_EAT", "choosing-foods"},
+                                                         {"IDC_AMOUNT", "servings"},
+                                                         {"IDC_AMOUNTOK", "servings"},
+                                                         {"IDC_FATWARNING", "fat-buttons"},
+                                                         {"IDC_FATOK", "fat-buttons"}};
+    for (int k = 0; k < 6; ++k) {
+        expected.emplace_back(QStringLiteral("column%1").arg(k), k == 4 ? "rda" : "grid");
+    }
+    for (int r = 0; r < 8; ++r) {
+        expected.emplace_back(QStringLiteral("name%1").arg(r), "grid");
+        for (int j = 0; j < 3; ++j) {
+            expected.emplace_back(QStringLiteral("cell%1.%2").arg(r).arg(j), "grid");
+        }
+        expected.emplace_back(QStringLiteral("unit%1").arg(r), "grid");
+    }
+    for (int r = 1; r < 8; ++r) {
+        expected.emplace_back(QStringLiteral("rda%1").arg(r), "rda");
+    }
+    std::vector<std::pair<QString, QString>> actual;
+    for (QObject* child : m_view->children()) {
+        if (child->isWidgetType()) {
+            actual.emplace_back(
+                child->objectName(),
+                child->property(HELP_TOPIC_PROPERTY).toString().remove(QStringLiteral("index.html#")));
+        }
+    }
+    EXPECT_EQ(actual, expected);
+    // A name compares, hashes and is found as the text it reads.
+    EXPECT_EQ(m_view->findChild<CThreeDPanel*>(QString::fromUtf8("cell7.2")), Panel("cell7.2"));
+    EXPECT_EQ(qHash(Panel("rda7")->objectName()), qHash(QStringLiteral("rda7")));
+    EXPECT_EQ(Panel("unit3")->objectName().toStdString(), "unit3");
+}
+
+// A grid control answers its help topic as the property every widget names it in: set, it is read back; not
+// set, the control shares its parent's, as a widget without a topic of its own does.
+TEST(ThreeDControlHelpTopic, ReadAndSharedAsTheDynamicProperty)
+{
+    QWidget parent;
+    SetHelpTopic(&parent, "grid");
+    auto* panel = new CThreeDPanel(&parent, QStringLiteral("0"));
+    auto* frame = new CThreeDFrame(&parent, QStringLiteral("Unit"));
+    auto* plain = new QWidget(&parent);
+    for (QWidget* child : {static_cast<QWidget*>(panel), static_cast<QWidget*>(frame), plain}) {
+        EXPECT_EQ(HelpTopicForWidget(child), "index.html#grid") << child->metaObject()->className();
+        SetHelpTopic(child, "rda");
+        EXPECT_EQ(child->property(HELP_TOPIC_PROPERTY).toString(), "index.html#rda");
+        EXPECT_EQ(HelpTopicForWidget(child), "index.html#rda");
+        child->setProperty(HELP_TOPIC_PROPERTY, QString());
+        EXPECT_EQ(HelpTopicForWidget(child), "index.html#grid") << "an emptied topic is no topic";
+    }
 }
 
 TEST_F(ViewLife, LayoutIsComputedOnceAndLaterViewsReuseIt)

@@ -1,6 +1,7 @@
 // The day window inside the main window: a form that scrolls when the window is smaller than it, the wheel
 // over its boxes, and personal foods a day needs but the program cannot find.
 #include "core/Food.h"
+#include "core/ProfileFile.h"
 #include "core/UserFoodFile.h"
 #include "shot.h"
 #include "test_shell_fixture.h"
@@ -111,6 +112,59 @@ TEST_F(ViewWindow, TwoTiledDaysScrollToEveryControl)
     ASSERT_NE(scroll, nullptr);
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+}
+
+// The view paints every pixel of itself, so it is marked opaque and the scroll area no longer paints its
+// background under it first: the day window must look as it did when the scroll area's background was
+// painted, with the platform's colour, a stored colour, and a translucent window colour (then the view is
+// not marked, since the background shows through it).
+TEST_F(ViewWindow, TheDayWindowLooksTheSameWithTheViewPaintingOpaquely)
+{
+    m_pFrame->resize(1024, 768);
+    m_pFrame->show();
+    Manager().OnFileNew();
+    Settle();
+    auto* view = qobject_cast<CVytView*>(Manager().ActiveView());
+    ASSERT_NE(view, nullptr);
+    QScrollArea* scroll = ScrollOf(view);
+    ASSERT_NE(scroll, nullptr);
+    const QPalette platform = view->palette();
+    QPalette translucent = platform;
+    translucent.setColor(QPalette::Window, QColor(40, 200, 90, 128));
+    struct SCase
+    {
+        const char* what;
+        bool bStoredColour;
+        bool bTranslucent;
+        bool bOpaque;
+    } cases[] = {
+        {"platform colour", false, false, true},
+        {"stored colour", true, false, true},
+        {"translucent window colour", false, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.bStoredColour) {
+            ASSERT_TRUE(AppProfile().WriteProfileKeys("Color", {{"View HW", "0"}, {"View LW", "-32513"}}));
+        }
+        view->setPalette(c.bTranslucent ? translucent : platform);
+        Settle();
+        EXPECT_EQ(view->testAttribute(Qt::WA_OpaquePaintEvent), c.bOpaque);
+        const QImage painted = m_pFrame->grab().toImage();
+        const QImage paintedTwice = m_pFrame->grab().toImage();
+        // The old way: the scroll area's background first, the view over it.
+        view->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        const QImage underneath = m_pFrame->grab().toImage();
+        view->setAttribute(Qt::WA_OpaquePaintEvent, c.bOpaque);
+        ASSERT_EQ(painted.size(), underneath.size());
+        EXPECT_TRUE(painted == paintedTwice) << "the grab itself is not steady";
+        EXPECT_TRUE(painted == underneath) << "the window's pixels changed";
+        // The view's own surface shows the colour it fills itself with.
+        const QColor fill = c.bStoredColour ? QColor(0xFF, 0x80, 0) : view->palette().color(QPalette::Window);
+        if (!c.bTranslucent) {
+            EXPECT_EQ(view->grab().toImage().pixelColor(1, 1), fill);
+        }
+    }
 }
 
 TEST_F(ViewWindow, AWheelOverABoxWithoutTheFocusScrollsTheFormInstead)
