@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -24,6 +26,12 @@ inline constexpr bool BLOCK_POOLS_ENABLED = true;
 // Equal blocks of memory carved from chunks and handed out again from a free list once given back. Cheaper
 // than the heap for many small objects of one size. Not thread-safe: give each thread its own pool. The
 // chunks are kept until the pool itself is destroyed.
+//
+// When every block the pool handed out has come back, it forgets its free list and hands its chunks out again
+// from the start, block after block, so the objects made next lie in order and no list is walked to make
+// them. A block may be given back to another pool of the same block size and blocks per chunk (one on another
+// thread): it joins that pool's free list, and neither pool starts again from its chunks after that, since
+// neither knows any more when all of its own blocks are back.
 class CFixedBlockPool
 {
 public:
@@ -33,7 +41,7 @@ public:
     CFixedBlockPool(const CFixedBlockPool&) = delete;
     CFixedBlockPool& operator=(const CFixedBlockPool&) = delete;
     // Frees every chunk; blocks still handed out become invalid.
-    ~CFixedBlockPool() = default;
+    ~CFixedBlockPool();
 
     // One uninitialised block, owned by the caller until Free. Throws std::bad_alloc when the heap is out.
     void* Allocate()
@@ -41,20 +49,43 @@ public:
         if (m_pFree) {
             SFreeBlock* block = m_pFree;
             m_pFree = block->pNext;
+            ++m_nInUse;
             return block;
         }
         if (m_pUnused == m_pChunkEnd)
-            AddChunk();
+            NextChunk();
         void* block = m_pUnused;
         m_pUnused += m_nBlockSize;
+        ++m_nInUse;
         return block;
+    }
+
+    // Up to nWanted blocks (at least 1) lying one after another, the first returned and their number put in
+    // nGot; each is the caller's until Free, as if Allocate had handed it out. Throws std::bad_alloc when the
+    // heap is out.
+    std::byte* AllocateRun(std::size_t nWanted, std::size_t& nGot)
+    {
+        if (m_pFree || m_pUnused == m_pChunkEnd || nWanted <= 1) {
+            nGot = 1;
+            return static_cast<std::byte*>(Allocate());
+        }
+        nGot = std::min(nWanted, static_cast<std::size_t>(m_pChunkEnd - m_pUnused) / m_nBlockSize);
+        std::byte* run = m_pUnused;
+        m_pUnused += nGot * m_nBlockSize;
+        m_nInUse += nGot;
+        return run;
     }
 
     // Gives back a block Allocate handed out; the next Allocate hands it out again.
     void Free(void* p) noexcept
     {
         assert(p != nullptr);
+        const bool bOwn = ChunkOf(p)->pOwner == this;
         m_pFree = ::new (p) SFreeBlock{m_pFree};
+        if (!bOwn) [[unlikely]]
+            m_bMixed = true;
+        else if (--m_nInUse == 0 && !m_bMixed)
+            StartAgain();
     }
 
     // Bytes in each block, the asked-for size rounded up to the alignment and to room for the free list.
@@ -67,14 +98,30 @@ private:
     {
         SFreeBlock* pNext;
     };
+    // The first block's room of every chunk: the pool it belongs to. A chunk is aligned to a power of two at
+    // least its size, so a block's chunk is its address with the low bits cleared.
+    struct SChunkHead
+    {
+        const CFixedBlockPool* pOwner;
+    };
 
-    void AddChunk();
+    SChunkHead* ChunkOf(void* p) const
+    {
+        return reinterpret_cast<SChunkHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(m_nChunkAlignment - 1));
+    }
+    void NextChunk();
+    void StartAgain();
 
     std::size_t m_nBlockSize;
     std::size_t m_nBlocksPerChunk;
+    std::size_t m_nChunkBytes;     // the head's room and nBlocksPerChunk blocks
+    std::size_t m_nChunkAlignment; // the power of two at least m_nChunkBytes
     SFreeBlock* m_pFree = nullptr;
-    // The part of the newest chunk never handed out yet.
+    // The part of the chunk being handed out that never has been since the pool last started from its first.
     std::byte* m_pUnused = nullptr;
     std::byte* m_pChunkEnd = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> m_chunks;
+    std::size_t m_nChunk = 0; // the chunk m_pUnused lies in
+    std::size_t m_nInUse = 0; // blocks of this pool handed out and not given back
+    bool m_bMixed = false;    // a block of another pool was given back here
+    std::vector<std::byte*> m_chunks;
 };

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::size_t FOOD_BLOCKS_PER_CHUNK = 2048;
+// With the chunk's head, 2048 blocks of 16 bytes: 32 KiB a chunk.
+constexpr std::size_t FOOD_BLOCKS_PER_CHUNK = 2047;
 
 // One pool per thread, so no lock is needed. It is never destroyed: an entry may outlive its thread's end or
 // be destroyed during static destruction, and an entry freed on another thread joins that thread's pool,
@@ -48,9 +49,10 @@ void CFood::operator delete(void* p, std::size_t size) noexcept
         ::operator delete(p); // the unsized form: clang declares the sized one only with -fsized-deallocation
 }
 
-// Here, beside CFood's allocation, so that each entry's block is taken from the pool without a call. The
-// room for the entries is made first and filled in place; should the heap run out on the way, the meal keeps
-// the entries made so far and nothing else.
+// Here, beside CFood's allocation, so that each entry's block is taken from the pool without a call: runs of
+// blocks that lie one after another when the pool has them (after a day is closed, all of them), one at a
+// time from its free list otherwise. The room for the entries is made first and filled in place; should the
+// heap run out on the way, the meal keeps the entries made so far and nothing else.
 void CMeal::AddEntries(std::span<const SFoodValue> values)
 {
     if constexpr (!BLOCK_POOLS_ENABLED) {
@@ -64,9 +66,11 @@ void CMeal::AddEntries(std::span<const SFoodValue> values)
     std::unique_ptr<CFood>* const entries = m_entries.data() + nFirst;
     std::size_t k = 0;
     try {
-        for (; k < values.size(); ++k) {
-            // The block is the one CFood's own operator new would take, and its operator delete gives back.
-            entries[k].reset(::new (pool.Allocate()) CFood(values[k].nFood, values[k].fServings));
+        while (k < values.size()) {
+            std::size_t nGot = 0;
+            std::byte* run = pool.AllocateRun(values.size() - k, nGot);
+            for (std::size_t j = 0; j < nGot; ++j, ++k)
+                entries[k].reset(::new (run + j * sizeof(CFood)) CFood(values[k].nFood, values[k].fServings));
         }
     } catch (...) {
         m_entries.resize(nFirst + k);

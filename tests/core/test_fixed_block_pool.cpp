@@ -11,6 +11,8 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +82,108 @@ TEST_P(FixedBlockPoolTest, BlocksAreDistinctAlignedWritableAndReused)
     void* extra = pool.Allocate();
     EXPECT_EQ(first.count(extra), 0u);
     EXPECT_EQ(pool.GetChunkCount(), 4u + (n % c.nPerChunk == 0 ? 1u : 0u));
+}
+
+// Once every block is back, the pool hands out its chunks again from the start, block after block, in the
+// order a new pool did; while any one is still out, that one is never handed out, whatever else comes back.
+TEST_P(FixedBlockPoolTest, StartsAgainFromItsFirstChunkOnlyWhenEveryBlockIsBack)
+{
+    const SPoolCase c = GetParam();
+    CFixedBlockPool pool(c.nSize, c.nAlignment, c.nPerChunk);
+    const std::size_t n = 2 * c.nPerChunk + 1;
+    std::vector<void*> fresh;
+    for (std::size_t i = 0; i < n; ++i)
+        fresh.push_back(pool.Allocate());
+    const std::size_t nChunks = pool.GetChunkCount();
+    for (std::size_t kept = 0; kept < n; kept += std::max<std::size_t>(1, n / 4)) {
+        SCOPED_TRACE("block " + std::to_string(kept) + " kept out");
+        for (std::size_t i = 0; i < n; ++i)
+            if (i != kept)
+                pool.Free(fresh[i]);
+        std::vector<void*> again;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            again.push_back(pool.Allocate());
+            ASSERT_NE(again.back(), fresh[kept]) << i;
+        }
+        EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), n - 1);
+        for (void* p : again)
+            pool.Free(p);
+        pool.Free(fresh[kept]); // the last one back
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(pool.Allocate(), fresh[i]) << i;
+        EXPECT_EQ(pool.GetChunkCount(), nChunks);
+    }
+}
+
+// Runs of blocks lie one after another inside one chunk, as many as asked or as the chunk has left (one when
+// blocks wait on the free list), and never on a block still out: a mix of runs, single blocks and blocks
+// given back, each block filled with its own byte and checked at the end.
+TEST_P(FixedBlockPoolTest, RunsAreAdjacentFreeBlocksOfOneChunk)
+{
+    const SPoolCase c = GetParam();
+    CFixedBlockPool pool(c.nSize, c.nAlignment, c.nPerChunk);
+    const std::size_t block = pool.GetBlockSize();
+    std::vector<std::pair<unsigned char*, unsigned char>> out; // blocks still out, with their byte
+    unsigned char next = 1;
+    const auto take = [&](unsigned char* p) {
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % c.nAlignment, 0u);
+        for (const auto& [q, byte] : out)
+            ASSERT_NE(p, q) << "a block still out handed out again";
+        std::memset(p, next, c.nSize);
+        out.emplace_back(p, next++);
+    };
+    const std::size_t wants[] = {1, 2, 3, c.nPerChunk, c.nPerChunk + 1, 7, 1000};
+    for (int round = 0; round < 6; ++round) {
+        for (const std::size_t want : wants) {
+            std::size_t got = 0;
+            auto* run = reinterpret_cast<unsigned char*>(pool.AllocateRun(want, got));
+            ASSERT_GE(got, 1u);
+            ASSERT_LE(got, std::min(want, c.nPerChunk)) << "want " << want;
+            for (std::size_t i = 0; i < got; ++i)
+                take(run + i * block);
+            take(static_cast<unsigned char*>(pool.Allocate()));
+        }
+        // Every third block back, and in the last rounds all of them, so runs start from the first chunk
+        // again.
+        std::vector<std::pair<unsigned char*, unsigned char>> kept;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            for (std::size_t k = 0; k < c.nSize; ++k)
+                ASSERT_EQ(out[i].first[k], out[i].second) << "byte " << k << " of a block written over";
+            if (round >= 4 || i % 3 == 0)
+                pool.Free(out[i].first);
+            else
+                kept.push_back(out[i]);
+        }
+        out = kept;
+    }
+}
+
+// A block given back to another pool of the same sizes (an entry freed on another thread) joins that pool's
+// free list; neither pool then hands out a block that is still out, though each has had as many back as it
+// handed out.
+TEST_P(FixedBlockPoolTest, ABlockOfAnotherPoolNeverMakesAPoolHandOutOneStillOut)
+{
+    const SPoolCase c = GetParam();
+    CFixedBlockPool a(c.nSize, c.nAlignment, c.nPerChunk);
+    CFixedBlockPool b(c.nSize, c.nAlignment, c.nPerChunk);
+    void* fromA = a.Allocate();
+    void* keptA = a.Allocate();
+    void* fromB = b.Allocate();
+    void* keptB = b.Allocate();
+    b.Free(fromA); // b has had two back and handed out two
+    b.Free(fromB);
+    a.Free(b.Allocate()); // and a has had one back, from b's list
+    std::set<void*> handed;
+    for (std::size_t i = 0; i < 3 * c.nPerChunk + 3; ++i) {
+        void* p = b.Allocate();
+        void* q = a.Allocate();
+        ASSERT_NE(p, keptB) << i;
+        ASSERT_NE(p, keptA) << i;
+        ASSERT_NE(q, keptA) << i;
+        ASSERT_NE(q, keptB) << i;
+        ASSERT_TRUE(handed.insert(p).second) << i;
+        ASSERT_TRUE(handed.insert(q).second) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FixedBlockPoolTest,
