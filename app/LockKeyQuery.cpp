@@ -45,21 +45,21 @@ const CXcbCalls* XcbCalls()
 {
     static const CXcbCalls calls = [] {
         CXcbCalls found;
-        void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        // One look-up: a handle's symbols include those of the libraries it needs (libxcb).
         void* xkb = dlopen("libxcb-xkb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-        if (xcb == nullptr || xkb == nullptr)
+        if (xkb == nullptr)
             return found;
-        auto take = [](void* lib, auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        auto take = [xkb](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(xkb, name));
         };
-        take(xcb, found.internAtom, "xcb_intern_atom");
-        take(xcb, found.internAtomReply, "xcb_intern_atom_reply");
-        take(xkb, found.getNamedIndicator, "xcb_xkb_get_named_indicator");
-        take(xkb, found.getNamedIndicatorReply, "xcb_xkb_get_named_indicator_reply");
-        take(xcb, found.pollForReply, "xcb_poll_for_reply");
-        take(xcb, found.discardReply, "xcb_discard_reply");
-        take(xcb, found.flush, "xcb_flush");
-        take(xcb, found.hasError, "xcb_connection_has_error");
+        take(found.internAtom, "xcb_intern_atom");
+        take(found.internAtomReply, "xcb_intern_atom_reply");
+        take(found.getNamedIndicator, "xcb_xkb_get_named_indicator");
+        take(found.getNamedIndicatorReply, "xcb_xkb_get_named_indicator_reply");
+        take(found.pollForReply, "xcb_poll_for_reply");
+        take(found.discardReply, "xcb_discard_reply");
+        take(found.flush, "xcb_flush");
+        take(found.hasError, "xcb_connection_has_error");
         return found;
     }();
     return calls.Complete() ? &calls : nullptr;
