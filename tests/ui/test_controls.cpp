@@ -10,16 +10,36 @@
 #include "core/Food.h"
 #include "view/ScreenQueries.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <typeinfo>
 #include <vector>
+
+// A panel and a frame one class further from the grid controls' own, whose accessibility interfaces Qt makes
+// itself, as it made the controls' before they had a factory of their own.
+class CPanelQtDescribes : public CThreeDPanel
+{
+    Q_OBJECT
+public:
+    using CThreeDPanel::CThreeDPanel;
+};
+
+class CFrameQtDescribes : public CThreeDFrame
+{
+    Q_OBJECT
+public:
+    using CThreeDFrame::CThreeDFrame;
+};
 
 namespace {
 
@@ -547,6 +567,87 @@ TEST(ThreeDPaintTest, KeptLinesMeasureAsTheFontMetrics)
     }
 }
 
+// Assistive tools are told of a panel or a frame what Qt tells of a plain widget it describes itself: the
+// same kind of interface, and the same answers, as captions change and the control is hidden; other widgets
+// keep the interfaces Qt makes for them.
+TEST(ThreeDControlTest, AccessibleAsQtDescribesThem)
+{
+    QWidget window;
+    window.resize(320, 200);
+    window.show();
+    QAccessibleInterface* windowInterface = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(windowInterface, nullptr);
+    const auto same = [&](QWidget* ours, QWidget* qts, const char* what) {
+        SCOPED_TRACE(what);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ours);
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(qts);
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        EXPECT_EQ(typeid(*a), typeid(QAccessibleWidget));
+        EXPECT_EQ(typeid(*b), typeid(QAccessibleWidget));
+        EXPECT_TRUE(a->isValid());
+        EXPECT_EQ(a->object(), ours);
+        EXPECT_EQ(a->role(), b->role());
+        EXPECT_TRUE(a->state() == b->state());
+        for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+                                          QAccessible::Help, QAccessible::Accelerator}) {
+            EXPECT_EQ(a->text(t), b->text(t)) << t;
+        }
+        EXPECT_EQ(a->rect(), b->rect());
+        EXPECT_EQ(a->childCount(), b->childCount());
+        EXPECT_EQ(a->parent(), windowInterface);
+        EXPECT_EQ(b->parent(), windowInterface);
+        EXPECT_EQ(a->relations().size(), b->relations().size());
+        EXPECT_EQ(a->foregroundColor(), b->foregroundColor());
+        EXPECT_EQ(a->backgroundColor(), b->backgroundColor());
+        for (const QAccessible::InterfaceType type :
+             {QAccessible::ActionInterface, QAccessible::TextInterface, QAccessible::ValueInterface,
+              QAccessible::TableInterface}) {
+            EXPECT_EQ(a->interface_cast(type) != nullptr, b->interface_cast(type) != nullptr) << type;
+        }
+        auto* actionsA =
+            static_cast<QAccessibleActionInterface*>(a->interface_cast(QAccessible::ActionInterface));
+        auto* actionsB =
+            static_cast<QAccessibleActionInterface*>(b->interface_cast(QAccessible::ActionInterface));
+        if (actionsA != nullptr && actionsB != nullptr) {
+            EXPECT_EQ(actionsA->actionNames(), actionsB->actionNames());
+        }
+    };
+    for (const QString& caption : {QStringLiteral("Food Item"), QString(), QStringLiteral("0")}) {
+        SCOPED_TRACE(caption.toStdString());
+        auto* panel = new CThreeDPanel(&window, caption);
+        auto* panelQt = new CPanelQtDescribes(&window, caption);
+        auto* frame = new CThreeDFrame(&window, caption);
+        auto* frameQt = new CFrameQtDescribes(&window, caption);
+        for (QWidget* control : std::initializer_list<QWidget*>{panel, panelQt, frame, frameQt}) {
+            control->setGeometry(12, 30, 140, 22);
+            control->show();
+        }
+        same(panel, panelQt, "panel");
+        same(frame, frameQt, "frame");
+        panel->SetCaption(QStringLiteral("Day Total"));
+        panelQt->SetCaption(QStringLiteral("Day Total"));
+        frame->SetCaption(QStringLiteral("Unit"));
+        frameQt->SetCaption(QStringLiteral("Unit"));
+        same(panel, panelQt, "panel renamed");
+        same(frame, frameQt, "frame renamed");
+        for (QWidget* control : std::initializer_list<QWidget*>{panel, panelQt, frame, frameQt}) {
+            control->hide();
+        }
+        same(panel, panelQt, "panel hidden");
+        same(frame, frameQt, "frame hidden");
+        delete panel;
+        delete panelQt;
+        delete frame;
+        delete frameQt;
+    }
+    // Widgets that are not grid controls keep Qt's own interfaces.
+    auto* button = new QPushButton(QStringLiteral("&Delete"), &window);
+    QAccessibleInterface* buttonInterface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(buttonInterface, nullptr);
+    EXPECT_NE(typeid(*buttonInterface), typeid(QAccessibleWidget));
+    EXPECT_EQ(buttonInterface->role(), QAccessible::Button);
+}
+
 TEST(ThreeDFrameTest, CaptionSitsOnTheTopEdge)
 {
     struct Case
@@ -1054,3 +1155,5 @@ TEST(ScreenQueriesTest, OverridesDecideBothTests)
 }
 
 } // namespace
+
+#include "test_controls.moc"
