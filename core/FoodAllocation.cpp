@@ -2,6 +2,7 @@
 #include "core/Food.h"
 #include "core/Meal.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -51,8 +52,8 @@ void CFood::operator delete(void* p, std::size_t size) noexcept
 
 // Here, beside CFood's allocation, so that each entry's block is taken from the pool without a call: runs of
 // blocks that lie one after another when the pool has them (after a day is closed, all of them), one at a
-// time from its free list otherwise. The room for the entries is made first and filled in place; should the
-// heap run out on the way, the meal keeps the entries made so far and nothing else.
+// time from its free list otherwise. Each entry is appended as it is made, into room set aside first; should
+// the heap run out on the way, the meal keeps the entries made so far and nothing else.
 void CMeal::AddEntries(std::span<const SFoodValue> values)
 {
     if constexpr (!BLOCK_POOLS_ENABLED) {
@@ -61,19 +62,17 @@ void CMeal::AddEntries(std::span<const SFoodValue> values)
         return;
     }
     CFixedBlockPool& pool = FoodPool();
-    const std::size_t nFirst = m_entries.size();
-    m_entries.resize(nFirst + values.size());
-    std::unique_ptr<CFood>* const entries = m_entries.data() + nFirst;
-    std::size_t k = 0;
-    try {
-        while (k < values.size()) {
-            std::size_t nGot = 0;
-            std::byte* run = pool.AllocateRun(values.size() - k, nGot);
-            for (std::size_t j = 0; j < nGot; ++j, ++k)
-                entries[k].reset(::new (run + j * sizeof(CFood)) CFood(values[k].nFood, values[k].fServings));
-        }
-    } catch (...) {
-        m_entries.resize(nFirst + k);
-        throw;
+    // Room for all of them at once, growing as appending does, so a long meal read in batches moves its
+    // entries only now and then.
+    const std::size_t nNeeded = m_entries.size() + values.size();
+    if (nNeeded > m_entries.capacity())
+        m_entries.reserve(std::max(nNeeded, 2 * m_entries.capacity()));
+    const std::size_t nBlock = pool.GetBlockSize();
+    for (std::size_t k = 0; k < values.size();) {
+        // The blocks are those CFood's own operator new would take, and its operator delete gives back.
+        std::size_t nGot = 0;
+        std::byte* run = pool.AllocateRun(values.size() - k, nGot);
+        for (const std::byte* const runEnd = run + nGot * nBlock; run != runEnd; run += nBlock, ++k)
+            m_entries.emplace_back(::new (run) CFood(values[k].nFood, values[k].fServings));
     }
 }
