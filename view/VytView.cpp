@@ -446,14 +446,19 @@ void CVytView::FillCombos()
 {
     m_cbMeal->setUpdatesEnabled(false);
     m_cbGroup->setUpdatesEnabled(false);
+    // Each box in one insertion, which makes its first item the current one.
+    QStringList meals;
     for (int m = 0; m < MEAL_COUNT; ++m) {
-        m_cbMeal->addItem(Text(CFoodTable::GetMealName(m)));
-        m_cbMeal->setCurrentIndex(0);
+        meals.push_back(Text(CFoodTable::GetMealName(m)));
     }
+    m_cbMeal->addItems(meals);
+    m_cbMeal->setCurrentIndex(0);
+    QStringList groups;
     for (int g = 0; g < CFoodTable::GetGroupCount(); ++g) {
-        m_cbGroup->addItem(Text(CFoodTable::GetGroupName(g)));
-        m_cbGroup->setCurrentIndex(0);
+        groups.push_back(Text(CFoodTable::GetGroupName(g)));
     }
+    m_cbGroup->addItems(groups);
+    m_cbGroup->setCurrentIndex(0);
     m_cbMeal->setUpdatesEnabled(true);
     m_cbGroup->setUpdatesEnabled(true);
     m_cbMeal->update();

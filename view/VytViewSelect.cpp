@@ -114,9 +114,13 @@ void CVytView::OnGroupChange()
     m_lbFood->setUpdatesEnabled(false);
     const std::uint16_t nFirst = CFoodTable::GetGroupFirstFood(g);
     const std::uint16_t nCount = CFoodTable::GetGroupFoodCount(g);
+    // In one insertion: a row at a time would tell the list's model and views of every row.
+    QStringList foods;
+    foods.reserve(nCount);
     for (std::uint16_t i = 0; i < nCount; ++i) {
-        m_lbFood->AddString(Text(CFood::GetFoodName(static_cast<std::uint16_t>(nFirst + i))));
+        foods.push_back(Text(CFood::GetFoodName(static_cast<std::uint16_t>(nFirst + i))));
     }
+    m_lbFood->AddStrings(foods);
     m_lbFood->SetCurSel(0);
     m_lbFood->setUpdatesEnabled(true);
     m_lbFood->update();

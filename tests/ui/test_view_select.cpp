@@ -2,9 +2,12 @@
 #include "test_view_fixture.h"
 
 #include "core/Food.h"
+#include "core/FoodTable.h"
 #include "view/FoodSearch.h"
+#include "view/VytViewText.h"
 
 #include <QDir>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -52,6 +55,78 @@ TEST_F(ViewSelect, GroupsModeAfterTheInitialUpdate)
     GroupCombo()->setCurrentIndex(29);
     m_view->OnGroupChange();
     EXPECT_EQ(FoodList()->GetText(FoodList()->GetCount() - 1).toStdString(), CFood::GetFoodName(960));
+}
+
+// The boxes and the food list are filled in one insertion each; they must hold what filling them an item at a
+// time held: the same items with the same data and flags, the same current item, one change of it, and a
+// food list that reads and looks the same for every group.
+TEST_F(ViewSelect, FillsInOneInsertionHoldWhatFillsAnItemAtATimeHeld)
+{
+    QComboBox oldMeal;
+    QComboBox oldGroup;
+    int nOldChanges = 0;
+    QObject::connect(&oldGroup, &QComboBox::currentIndexChanged, [&] { ++nOldChanges; });
+    for (int m = 0; m < MEAL_COUNT; ++m) {
+        oldMeal.addItem(Text(CFoodTable::GetMealName(m)));
+        oldMeal.setCurrentIndex(0);
+    }
+    for (int g = 0; g < CFoodTable::GetGroupCount(); ++g) {
+        oldGroup.addItem(Text(CFoodTable::GetGroupName(g)));
+        oldGroup.setCurrentIndex(0);
+    }
+    Open();
+    // The box's changes are counted from a box made as the view makes it, filled as the view fills it.
+    QComboBox newGroup;
+    int nChanges = 0;
+    QObject::connect(&newGroup, &QComboBox::currentIndexChanged, [&] { ++nChanges; });
+    QStringList groups;
+    for (int g = 0; g < CFoodTable::GetGroupCount(); ++g) {
+        groups.push_back(Text(CFoodTable::GetGroupName(g)));
+    }
+    newGroup.addItems(groups);
+    newGroup.setCurrentIndex(0);
+    EXPECT_EQ(nChanges, nOldChanges);
+    for (const auto& [box, old] : {std::pair<QComboBox*, QComboBox*>{MealCombo(), &oldMeal},
+                                   std::pair<QComboBox*, QComboBox*>{GroupCombo(), &oldGroup},
+                                   std::pair<QComboBox*, QComboBox*>{&newGroup, &oldGroup}}) {
+        SCOPED_TRACE(old->itemText(0).toStdString());
+        ASSERT_EQ(box->count(), old->count());
+        EXPECT_EQ(box->currentIndex(), old->currentIndex());
+        EXPECT_EQ(box->currentText(), old->currentText());
+        for (int i = 0; i < old->count(); ++i) {
+            const QModelIndex a = box->model()->index(i, 0);
+            const QModelIndex b = old->model()->index(i, 0);
+            EXPECT_EQ(box->model()->itemData(a), old->model()->itemData(b)) << i;
+            EXPECT_EQ(box->model()->flags(a), old->model()->flags(b)) << i;
+        }
+    }
+
+    // Every group's foods, against a list of the same size filled a row at a time.
+    m_parent.show();
+    CFoodListBox old(&m_parent);
+    old.setGeometry(FoodList()->geometry());
+    old.setFont(FoodList()->font());
+    old.show();
+    FoodList()->clearFocus();
+    old.clearFocus();
+    for (int g = 0; g < CFoodTable::GetGroupCount(); ++g) {
+        SCOPED_TRACE(g);
+        GroupCombo()->setCurrentIndex(g);
+        m_view->OnGroupChange();
+        old.ResetContent();
+        const std::uint16_t nFirst = CFoodTable::GetGroupFirstFood(g);
+        for (std::uint16_t i = 0; i < CFoodTable::GetGroupFoodCount(g); ++i) {
+            old.AddString(Text(CFood::GetFoodName(static_cast<std::uint16_t>(nFirst + i))));
+        }
+        old.SetCurSel(0);
+        ASSERT_EQ(FoodList()->GetCount(), old.GetCount());
+        for (int i = 0; i < old.GetCount(); ++i) {
+            ASSERT_EQ(FoodList()->GetText(i), old.GetText(i)) << i;
+        }
+        EXPECT_EQ(FoodList()->GetCurSel(), old.GetCurSel());
+        EXPECT_EQ(FoodList()->verticalScrollBar()->maximum(), old.verticalScrollBar()->maximum());
+        EXPECT_TRUE(FoodList()->grab().toImage() == old.grab().toImage());
+    }
 }
 
 TEST_F(ViewSelect, SearchModeStartsWithItsPrompt)
