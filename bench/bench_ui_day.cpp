@@ -75,30 +75,40 @@ const CDayFiles& Files()
 }
 
 // Reads the day, builds its view in a 1024 x 740 window, shows it and returns the seconds until the meal list
-// has been painted; a negative value when it never was.
-double OpenAndPaint(int nEntries)
+// has been painted (its one paint: nothing of the window is painted again after it); a negative value when it
+// never was. The window and the day are closed after the time is taken; how long that took goes to
+// *pTeardown when given.
+double OpenAndPaint(int nEntries, double* pTeardown = nullptr)
 {
     const std::string path = Files().Path(nEntries);
     QElapsedTimer timer;
-    timer.start();
-    CVytDoc doc;
-    if (doc.OnOpenDocument(path))
-        return -1;
-    QWidget frame;
-    frame.resize(1024, 740);
-    CVytView view(&doc, &frame);
-    view.setGeometry(frame.rect());
-    view.OnInitialUpdate();
-    auto* meals = view.findChild<CFoodListBox*>("IDC_MEALLIST");
-    if (meals == nullptr || meals->GetCount() != (nEntries + MEAL_COUNT - 1) / MEAL_COUNT)
-        return -1;
-    CPaintSeen seen;
-    meals->viewport()->installEventFilter(&seen);
-    frame.show();
-    for (int i = 0; i < 1000 && !seen.bSeen; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    return seen.bSeen ? seconds : -1;
+    QElapsedTimer teardown;
+    double seconds = -1;
+    {
+        timer.start();
+        CVytDoc doc;
+        if (doc.OnOpenDocument(path))
+            return -1;
+        QWidget frame;
+        frame.resize(1024, 740);
+        CVytView view(&doc, &frame);
+        view.setGeometry(frame.rect());
+        view.OnInitialUpdate();
+        auto* meals = view.findChild<CFoodListBox*>("IDC_MEALLIST");
+        if (meals == nullptr || meals->GetCount() != (nEntries + MEAL_COUNT - 1) / MEAL_COUNT)
+            return -1;
+        CPaintSeen seen;
+        meals->viewport()->installEventFilter(&seen);
+        frame.show();
+        for (int i = 0; i < 1000 && !seen.bSeen; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (seen.bSeen)
+            seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        teardown.start(); // the view, the window and the day go at the end of this block
+    }
+    if (pTeardown != nullptr)
+        *pTeardown = static_cast<double>(teardown.nsecsElapsed()) / 1e9;
+    return seconds;
 }
 
 void BM_OpenDayToPaintedView(benchmark::State& state)
@@ -126,24 +136,34 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The ratio counts the open to the painted window only; closing the window and the day afterwards is shown
+// apart (small_close_ms, large_close_ms: medians), as a user pays it when closing the day, not when opening.
 void BM_OpenDayRatioLargeToSmall(benchmark::State& state)
 {
     std::vector<double> small;
     std::vector<double> large;
+    std::vector<double> smallClose;
+    std::vector<double> largeClose;
     for (auto _ : state) {
-        const double a = OpenAndPaint(SMALL_DAY);
-        const double b = OpenAndPaint(LARGE_DAY);
+        double closeSmall = 0;
+        double closeLarge = 0;
+        const double a = OpenAndPaint(SMALL_DAY, &closeSmall);
+        const double b = OpenAndPaint(LARGE_DAY, &closeLarge);
         if (a < 0 || b < 0) {
             state.SkipWithError("a day was not listed and painted");
             break;
         }
         small.push_back(a);
         large.push_back(b);
+        smallClose.push_back(closeSmall);
+        largeClose.push_back(closeLarge);
         state.SetIterationTime(b);
     }
     const double smallMedian = Median(small);
     state.counters["median_ratio_to_small"] = smallMedian > 0 ? Median(large) / smallMedian : 0;
     state.counters["small_ms"] = smallMedian * 1e3;
+    state.counters["small_close_ms"] = Median(smallClose) * 1e3;
+    state.counters["large_close_ms"] = Median(largeClose) * 1e3;
 }
 BENCHMARK(BM_OpenDayRatioLargeToSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
