@@ -107,7 +107,13 @@ private:
     // Keeps the words of text (composable, lines split by "\n", its signs beside blanks known not to kern),
     // from layout, text laid out by Qt: one glyph run a line, split at the blanks' glyphs. A line whose split
     // is not certain gives no words.
-    void HarvestWords(std::u16string_view text, const QTextLayout& layout);
+    void HarvestWords(std::u16string_view text, const QTextLayout& layout,
+                      const std::vector<QGlyphRun>& runs);
+
+    // The glyphs of each line of text (lines split by "\n") in layout, text laid out by Qt: the line's one
+    // run in the font's own glyphs, or none when the line is not its own in the layout, is empty, or has
+    // other runs.
+    std::vector<QGlyphRun> LineRuns(std::u16string_view text, const QTextLayout& layout) const;
 
     // Learns the natural width of each of words, kept from inside a row, now that one ends a line.
     void LearnExtents(const std::vector<std::u16string_view>& words);
@@ -120,6 +126,14 @@ private:
     // word, and notes the signs that kern or join with a blank beside them. False when the two do not even
     // have the same glyphs one for one.
     bool BlanksKeepApart(const QString& probe, const QGlyphRun& whole);
+
+    // The same for the signs of bToCheck (and the blank, for two blanks) beside a blank in text, from
+    // layout, text laid out whole by Qt, so that a row shaped whole anyway needs no probe: a sign keeps
+    // apart from a blank when it has its own glyph there and the blank starts where the sign's own advance
+    // ends, or the sign where the blank's ends. False, noting nothing, when some line's glyphs are not the
+    // characters' one for one (a ligature, another font), which leaves it to a probe.
+    bool BlanksKeepApartInRow(std::u16string_view text, const QTextLayout& layout,
+                              const std::vector<QGlyphRun>& runs, const std::array<bool, 256>& bToCheck);
 
     QFont m_font;
     QRawFont m_raw;
@@ -199,6 +213,80 @@ bool CFontWords::BlanksKeepApart(const QString& probe, const QGlyphRun& whole)
     return true;
 }
 
+std::vector<QGlyphRun> CFontWords::LineRuns(std::u16string_view text, const QTextLayout& layout) const
+{
+    std::vector<QGlyphRun> lineRuns(std::size_t(std::max(0, layout.lineCount())));
+    std::size_t start = 0;
+    for (int n = 0; n < layout.lineCount() && start <= text.size(); ++n) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const QTextLine line = layout.lineAt(n);
+        const bool bOwnLine = line.textStart() == int(start);
+        const int length = int(end - start);
+        start = end + 1;
+        if (!bOwnLine || length == 0)
+            continue;
+        const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), length);
+        if (runs.size() == 1 && runs[0].rawFont() == m_raw)
+            lineRuns[std::size_t(n)] = runs[0];
+    }
+    return lineRuns;
+}
+
+bool CFontWords::BlanksKeepApartInRow(std::u16string_view text, const QTextLayout& layout,
+                                      const std::vector<QGlyphRun>& runs,
+                                      const std::array<bool, 256>& bToCheck)
+{
+    std::array<bool, 256> bKerns{};
+    std::size_t start = 0;
+    for (int n = 0; n < layout.lineCount(); ++n) {
+        if (start > text.size())
+            return false;
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const std::u16string_view lineText = text.substr(start, end - start);
+        const QTextLine line = layout.lineAt(n);
+        if (line.textStart() != int(start))
+            return false;
+        start = end + 1;
+        if (lineText.empty())
+            continue;
+        const QGlyphRun& run = runs[std::size_t(n)];
+        if (run.isEmpty())
+            return false;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<quint32> own =
+            m_raw.glyphIndexesForString(QString::fromUtf16(lineText.data(), qsizetype(lineText.size())));
+        if (glyphs.size() != qsizetype(lineText.size()) || own.size() != glyphs.size())
+            return false;
+        const QList<QPointF> ownAdvances = m_raw.advancesForGlyphIndexes(own);
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (positions[i].y() != positions[0].y() || (lineText[i] == u' ' && glyphs[i] != m_spaceGlyph))
+                return false;
+        }
+        // Each pair with a blank in it, as the probe's glyphs are compared with composing it sign by sign.
+        for (qsizetype i = 0; i + 1 < glyphs.size(); ++i) {
+            const char16_t a = lineText[i];
+            const char16_t b = lineText[i + 1];
+            if (a != u' ' && b != u' ')
+                continue;
+            const qreal step = positions[i + 1].x() - positions[i].x();
+            const bool bApart = step == (a == u' ' ? m_space : ownAdvances[i].x());
+            if (a != u' ') {
+                bKerns[a] = bKerns[a] || (bToCheck[a] && (!bApart || glyphs[i] != own[i]));
+            } else if (b != u' ') {
+                bKerns[b] = bKerns[b] || (bToCheck[b] && (!bApart || glyphs[i + 1] != own[i + 1]));
+            } else {
+                bKerns[u' '] = bKerns[u' '] || (bToCheck[u' '] && !bApart);
+            }
+        }
+    }
+    if (start <= text.size())
+        return false;
+    for (std::size_t c = 0; c < bKerns.size(); ++c)
+        m_bBlankKerns[c] = m_bBlankKerns[c] || bKerns[c];
+    return true;
+}
+
 bool CFontWords::ShapeWords(const std::vector<std::u16string_view>& words, const QString& probe)
 {
     // One layout for all of them, a line each: Qt shapes each line on its own.
@@ -245,7 +333,8 @@ bool CFontWords::ShapeWords(const std::vector<std::u16string_view>& words, const
     return BlanksKeepApart(probe, whole);
 }
 
-void CFontWords::HarvestWords(std::u16string_view text, const QTextLayout& layout)
+void CFontWords::HarvestWords(std::u16string_view text, const QTextLayout& layout,
+                              const std::vector<QGlyphRun>& runs)
 {
     std::size_t start = 0;
     for (int n = 0; n < layout.lineCount() && start <= text.size(); ++n) {
@@ -257,11 +346,11 @@ void CFontWords::HarvestWords(std::u16string_view text, const QTextLayout& layou
         // A non-breaking blank may have the blank's glyph: its line is not split.
         if (!bOwnLine || lineText.empty() || lineText.find(u'\u00A0') != std::u16string_view::npos)
             continue;
-        const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), int(lineText.size()));
-        if (runs.size() != 1 || runs[0].rawFont() != m_raw)
+        const QGlyphRun& run = runs[std::size_t(n)];
+        if (run.isEmpty())
             continue;
-        const QList<quint32> indexes = runs[0].glyphIndexes();
-        const QList<QPointF> positions = runs[0].positions();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
         if (std::count(indexes.begin(), indexes.end(), m_spaceGlyph) !=
             std::count(lineText.begin(), lineText.end(), u' '))
             continue;
@@ -397,12 +486,28 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
             return std::nullopt;
         addSign(nBeside);
     }
-    if (!probe.isEmpty())
-        probe.prepend(QStringLiteral("  "));
+    // Many new words: the row is shaped whole, as Qt would draw it, and its words are kept from there. A few
+    // are cheaper shaped alone.
+    const std::size_t nWords = std::size_t(
+        std::count_if(pieces.begin(), pieces.end(), [](const CPiece& p) { return !p.word.empty(); }));
+    const bool bShapedWhole = !missing.empty() && missing.size() * HARVEST_SHARE >= nWords;
+    std::vector<QGlyphRun> rowRuns; // the lines' glyphs of the row shaped whole
+    const auto layOutWhole = [&] {
+        QString lines = QString::fromUtf16(text.data(), qsizetype(text.size()));
+        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        laidOut = std::make_unique<QTextLayout>(lines, m_font);
+        laidOutSize = LayOutLines(*laidOut, m_font);
+        rowRuns = LineRuns(text, *laidOut);
+    };
     if (!probe.isEmpty()) {
-        if (!ShapeWords({}, probe)) {
-            m_bUsable = false;
-            return std::nullopt;
+        // A row shaped whole shows its own signs beside its blanks; a probe is shaped only when it cannot.
+        if (bShapedWhole)
+            layOutWhole();
+        if (!bShapedWhole || !BlanksKeepApartInRow(text, *laidOut, rowRuns, bInProbe)) {
+            if (!ShapeWords({}, QStringLiteral("  ") + probe)) {
+                m_bUsable = false;
+                return std::nullopt;
+            }
         }
         for (std::size_t c = 0; c < bInProbe.size(); ++c)
             m_bBlankChecked[c] = m_bBlankChecked[c] || bInProbe[c];
@@ -412,11 +517,7 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
             ((i > 0 && m_bBlankKerns[text[i - 1]]) || (i + 1 < text.size() && m_bBlankKerns[text[i + 1]])))
             return std::nullopt;
     }
-    // Many new words: the row is shaped whole, as Qt would draw it, and its words are kept from there. A few
-    // are cheaper shaped alone.
-    const std::size_t nWords = std::size_t(
-        std::count_if(pieces.begin(), pieces.end(), [](const CPiece& p) { return !p.word.empty(); }));
-    if (!missing.empty() && missing.size() * HARVEST_SHARE < nWords) {
+    if (!missing.empty() && !bShapedWhole) {
         if (!ShapeWords(missing, QString())) {
             m_bUsable = false;
             return std::nullopt;
@@ -424,11 +525,9 @@ std::optional<QSizeF> CFontWords::Compose(std::u16string_view text, QList<quint3
         missing.clear();
     }
     if (!missing.empty()) {
-        QString lines = QString::fromUtf16(text.data(), qsizetype(text.size()));
-        lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        laidOut = std::make_unique<QTextLayout>(lines, m_font);
-        laidOutSize = LayOutLines(*laidOut, m_font);
-        HarvestWords(text, *laidOut);
+        if (laidOut == nullptr)
+            layOutWhole();
+        HarvestWords(text, *laidOut, rowRuns);
         // Words not certain in the row are shaped alone.
         std::erase_if(missing, [&](std::u16string_view word) { return m_words.contains(word); });
         if (!missing.empty() && !ShapeWords(missing, QString())) {

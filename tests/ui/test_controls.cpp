@@ -1054,6 +1054,11 @@ TEST(WrappedTextLayoutTest, LeavesToQtTheRowsWhoseLettersKernWithABlank)
         {QStringLiteral("- Tea with TYPE Y milk"), false},
         {QStringLiteral("- Rice, sAVTy and sWAVy inside words"), true},
         {QStringLiteral("- Rice again, boiled after them"), true},
+        // Kerning capitals met first in rows shaped whole for their new words, after a double blank and
+        // beside a ligature; then rows of the same signs away from blanks.
+        {QStringLiteral("- Toffee  cake, waffles"), false},
+        {QStringLiteral("- Yams, office lunch muffins"), false},
+        {QStringLiteral("- Muffins and cake, waffles  boiled"), true},
     };
     for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")}) {
         const QFont font(family, 11);
