@@ -15,18 +15,32 @@ namespace {
 constexpr int BAND_ROWS = 95;
 
 // A rectangle in the painter's coordinates that holds its whole device and a margin: the engine cuts a clip
-// to the device, so this clip takes nothing away from what the painter may touch.
-QRect AllOfTheDevice(const QPainter& painter)
+// to the device, so this clip takes nothing away from what the painter may touch. None where the painter's
+// coordinates cannot hold it.
+std::optional<QRect> AllOfTheDevice(const QPainter& painter)
 {
+    const QTransform transform = painter.deviceTransform();
+    if (!transform.isInvertible())
+        return std::nullopt;
     const QPaintDevice* device = painter.paintEngine()->paintDevice();
     const QRectF margined = QRectF(-2, -2, device->width() + 4, device->height() + 4);
-    return painter.deviceTransform().inverted().mapRect(margined).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRectF mapped = transform.inverted().mapRect(margined);
+    constexpr qreal LIMIT = 1e9;
+    if (!(mapped.left() > -LIMIT && mapped.top() > -LIMIT && mapped.right() < LIMIT &&
+          mapped.bottom() < LIMIT))
+        return std::nullopt;
+    return mapped.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void DrawUnderDeviceClip(QPainter* painter, const std::function<void(QPainter*)>& draw)
 {
+    const std::optional<QRect> device = AllOfTheDevice(*painter);
+    if (!device) {
+        draw(painter);
+        return;
+    }
     painter->save();
-    painter->setClipRect(AllOfTheDevice(*painter), Qt::IntersectClip);
+    painter->setClipRect(*device, Qt::IntersectClip);
     draw(painter);
     painter->restore();
 }
@@ -85,6 +99,10 @@ void DrawInBands(QPainter* painter, const SBandable& target, QRect reach,
     const QImage& picture = *target.picture;
     const qsizetype rowBytes = qsizetype(reach.width()) * 4;
     QImage band(reach.width(), BAND_ROWS, picture.format());
+    if (band.isNull()) {
+        DrawUnderDeviceClip(painter, draw);
+        return;
+    }
     for (int top = reach.top(); top <= reach.bottom(); top += BAND_ROWS) {
         const int rows = std::min(BAND_ROWS, reach.bottom() + 1 - top);
         // constScanLine: the picture is the one being painted, which must not be detached.

@@ -54,6 +54,8 @@ const SPainterCase PAINTERS[] = {
     {"pixel ratio 2, premultiplied", QImage::Format_ARGB32_Premultiplied, 2, QPointF(1, 2), 1, false, 1,
      false, true},
     {"scaled painter", QImage::Format_RGB32, 1, QPointF(4, 4), 1.5},
+    {"painter scaled to nothing", QImage::Format_RGB32, 1, QPointF(4, 4), 0},
+    {"painter translated far away", QImage::Format_RGB32, 1, QPointF(-3e9, 2e9)},
     {"half a pixel off", QImage::Format_RGB32, 1, QPointF(3.5, 2)},
     {"clipped painter", QImage::Format_RGB32, 1, QPointF(6, 3), 1, true},
     {"translucent painter", QImage::Format_ARGB32_Premultiplied, 1, QPointF(6, 3), 1, false, 0.6, false,
@@ -160,7 +162,7 @@ TEST(InlinePaint, ScrollBarsHaveThePixelsOfTheWrappedStyle)
     for (const char* styleName : STYLES) {
         SStyles styles(styleName);
         for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
-            for (int length : {40, 95, 96, 97, 191, 300, 522}) {
+            for (int length : {40, 95, 96, 97, 190, 191, 300, 522}) {
                 for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
                     for (size_t s = 0; s < std::size(SCROLL_BAR_STATES); ++s) {
                         const SScrollBarState& state = SCROLL_BAR_STATES[s];
