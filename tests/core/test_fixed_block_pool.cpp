@@ -8,10 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -186,6 +190,90 @@ TEST_P(FixedBlockPoolTest, ABlockOfAnotherPoolNeverMakesAPoolHandOutOneStillOut)
     }
 }
 
+// A seeded random mix of single blocks, runs and blocks given back, over three pools of the same sizes
+// (entries of three threads), in some rounds a few blocks given back to a pool other than the one that handed
+// them out, and now and then every block back at once: against a table of the blocks out, no block handed out
+// overlaps one still out, and each keeps what was written into it until it is given back.
+TEST_P(FixedBlockPoolTest, RandomUseAgainstATableOfTheBlocksOut)
+{
+    const SPoolCase c = GetParam();
+    std::vector<std::unique_ptr<CFixedBlockPool>> pools(3);
+    const std::size_t block = CFixedBlockPool(c.nSize, c.nAlignment, c.nPerChunk).GetBlockSize();
+    struct SOut
+    {
+        std::uintptr_t end;
+        unsigned char byte;
+        std::size_t pool; // the pool that handed it out
+    };
+    std::map<std::uintptr_t, SOut> out; // by address
+    std::vector<std::uintptr_t> order;  // the same blocks, for picking one at random
+    std::mt19937 random(20261224u + static_cast<unsigned>(c.nSize * 131 + c.nPerChunk));
+    unsigned char next = 0;
+    const auto take = [&](unsigned char* p, std::size_t pool) {
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        ASSERT_EQ(at % c.nAlignment, 0u);
+        const auto after = out.lower_bound(at);
+        ASSERT_TRUE(after == out.end() || after->first >= at + block) << "a block still out handed out again";
+        ASSERT_TRUE(after == out.begin() || std::prev(after)->second.end <= at)
+            << "a block still out handed out again";
+        next = static_cast<unsigned char>(next % 251 + 1);
+        std::memset(p, next, c.nSize);
+        out.emplace(at, SOut{at + block, next, pool});
+        order.push_back(at);
+    };
+    const auto giveBack = [&](std::size_t k, std::size_t pool) {
+        const std::uintptr_t at = order[k];
+        const SOut& o = out.at(at);
+        const auto* p = reinterpret_cast<const unsigned char*>(at);
+        if (std::any_of(p, p + c.nSize, [&o](unsigned char byte) { return byte != o.byte; }))
+            ADD_FAILURE() << "a block still out written over";
+        out.erase(at);
+        order[k] = order.back();
+        order.pop_back();
+        pools[pool]->Free(reinterpret_cast<void*>(at));
+    };
+    // Rounds of new pools, every other one with no block given back to another pool, so that the pools also
+    // start again from their first chunks.
+    for (int step = 0; step < 40000; ++step) {
+        const int round = step / 4000;
+        const bool bAcross = round % 2 == 1;
+        if (step % 4000 == 0) {
+            while (!order.empty())
+                giveBack(order.size() - 1, out.at(order.back()).pool);
+            for (auto& p : pools)
+                p = std::make_unique<CFixedBlockPool>(c.nSize, c.nAlignment, c.nPerChunk);
+        }
+        const std::size_t pool = random() % pools.size();
+        const unsigned what = random() % 100;
+        if (what < 30) {
+            take(static_cast<unsigned char*>(pools[pool]->Allocate()), pool);
+        } else if (what < 50) {
+            const std::size_t want = 1 + random() % (2 * c.nPerChunk + 2);
+            std::size_t got = 0;
+            auto* run = reinterpret_cast<unsigned char*>(pools[pool]->AllocateRun(want, got));
+            ASSERT_GE(got, 1u);
+            ASSERT_LE(got, std::min(want, c.nPerChunk));
+            for (std::size_t i = 0; i < got; ++i)
+                take(run + i * block, pool);
+        } else if (what < 98) {
+            if (order.empty())
+                continue;
+            const std::size_t k = random() % order.size();
+            // Mostly to the pool that handed it out, now and then to another one.
+            const std::size_t owner = out.at(order[k]).pool;
+            giveBack(k, bAcross && random() % 10 == 0 ? pool : owner);
+        } else {
+            // Every block back, each to the pool that handed it out, from the last taken.
+            while (!order.empty())
+                giveBack(order.size() - 1, out.at(order.back()).pool);
+        }
+        if (testing::Test::HasFailure())
+            break;
+    }
+    while (!order.empty())
+        giveBack(order.size() - 1, out.at(order.back()).pool);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, FixedBlockPoolTest,
                          testing::Values(SPoolCase{1, 1, 1}, SPoolCase{sizeof(CFood), alignof(CFood), 64},
                                          SPoolCase{24, 8, 5}, SPoolCase{40, 16, 7}, SPoolCase{3, 2, 100}));
@@ -227,6 +315,42 @@ TEST(FoodAllocation, EntriesComeBackFromThePoolAndLargerOnesUseTheHeap)
     auto next = std::make_unique<CFood>(7, 1.0f);
     EXPECT_EQ(next.get(), freed);
     foods.clear();
+}
+
+// Entries made on another thread come from that thread's own pool and may be destroyed here: they join this
+// thread's pool, which from then on never hands out an entry still in use, though as many have come back to
+// it as it handed out.
+TEST(FoodAllocation, EntriesMadeOnAnotherThreadAreDestroyedHere)
+{
+    constexpr std::size_t COUNT = 3 * 2048;
+    std::vector<std::unique_ptr<CFood>> made;
+    std::thread([&made] {
+        for (std::size_t i = 0; i < COUNT; ++i)
+            made.push_back(std::make_unique<CFood>(static_cast<std::uint16_t>(i % BUILTIN_FOOD_COUNT), 1.5f));
+    }).join();
+    // This thread's own entries, made and destroyed in turn with the other thread's, half of each kept.
+    std::vector<std::unique_ptr<CFood>> own;
+    for (std::size_t i = 0; i < COUNT; ++i) {
+        own.push_back(std::make_unique<CFood>(static_cast<std::uint16_t>(i % BUILTIN_FOOD_COUNT), 2.0f));
+        if (i % 2 == 0) {
+            made[i].reset();
+            own[i].reset();
+        }
+    }
+    std::set<const CFood*> live;
+    for (const auto* entries : {&made, &own})
+        for (const auto& entry : *entries)
+            if (entry)
+                live.insert(entry.get());
+    ASSERT_EQ(live.size(), COUNT);
+    for (std::size_t i = 0; i < 2 * COUNT; ++i) {
+        own.push_back(std::make_unique<CFood>(1, 1.0f));
+        ASSERT_TRUE(live.insert(own.back().get()).second) << "an entry in use handed out again, " << i;
+    }
+    for (std::size_t i = 1; i < COUNT; i += 2) {
+        ASSERT_EQ(made[i]->m_nFood, i % BUILTIN_FOOD_COUNT) << i;
+        ASSERT_EQ(made[i]->m_fServings, 1.5f) << i;
+    }
 }
 
 } // namespace
