@@ -88,7 +88,6 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     // sheet, a scaled screen, a part of a window updated alone) one worker draws the same pixels for a
     // fraction of the memory.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    ApplyDialogColours();
 
     // The frame reads the recent-file list as it is made. A new day follows at once, so the menu bar gets
     // the day's menus straight away rather than being filled twice.
@@ -102,6 +101,10 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
         m_pMainFrame->DocManager().OnFileNew();
     }
     m_pMainFrame->ShowMaximizedOnScreen();
+    // The dialogs' colours once the main window and its day are built: no dialog comes before but a message
+    // box, which applies them itself, and the window's many widgets are made without Qt looking for a class
+    // palette for each.
+    ApplyDialogColours();
 
     // The splash window goes over the main window once that has been drawn, as a shown and updated window
     // is; it goes by itself at the first key or click, or once idle after its display time. The open socket

@@ -1,5 +1,6 @@
 #include "controls/MessageBox.h"
 
+#include "controls/DialogColours.h"
 #include "core/StringTable.h"
 
 #include <QMessageBox>
@@ -61,6 +62,8 @@ MbResult VytMessageBox(QWidget* parent, const QString& text, MbIcon icon, MbButt
     if (Hook())
         return Hook()(text, icon, buttons);
 
+    // A box that comes while the start still builds the main window has the dialogs' colours too.
+    EnsureDialogColours();
     QMessageBox box(ToQt(icon), VytAppTitle(), text, ToQt(buttons), parent);
     // Yes/No boxes without Cancel cannot be closed by Escape: the user must answer.
     if (buttons == MbButtons::YesNoCancel || buttons == MbButtons::OkCancel)

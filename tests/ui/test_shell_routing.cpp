@@ -337,32 +337,63 @@ TEST_F(ShellRouting, EveryHelpTopicNamesAPlaceInThePages)
     EXPECT_TRUE(usingHelp.exists());
 }
 
-TEST_F(ShellRouting, MessageBoxesAreCaptionedAndColoured)
+// What the next message box shown reads like: its caption, buttons and colours; it is then answered with its
+// first button.
+struct SMessageBoxLook
 {
-    ApplyDialogColours();
-    SetMessageBoxHook({});
     QString caption;
     QStringList buttons;
     QColor background;
     QColor text;
-    QTimer::singleShot(0, [&] {
+};
+
+void ReadTheNextMessageBox(SMessageBoxLook& look)
+{
+    QTimer::singleShot(0, [&look] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
-        caption = box->windowTitle();
+        look.caption = box->windowTitle();
         for (QAbstractButton* button : box->buttons())
-            buttons << button->text().remove('&');
-        background = box->palette().color(QPalette::Window);
+            look.buttons << button->text().remove('&');
+        look.background = box->palette().color(QPalette::Window);
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            text = label->palette().color(QPalette::WindowText);
+            look.text = label->palette().color(QPalette::WindowText);
         box->buttons().constFirst()->click();
     });
+}
+
+// The start gives the dialogs their colours once its main window is built; a message box that comes before
+// (no dialog colours given yet in this process) applies them itself.
+TEST_F(ShellRouting, AMessageBoxBeforeTheDialogColoursAreGivenHasThemToo)
+{
+    SetMessageBoxHook({});
+    SMessageBoxLook look;
+    ReadTheNextMessageBox(look);
+    EXPECT_EQ(
+        VytMessageBox(m_pFrame.get(), QStringLiteral("The settings file could not be read."), MbIcon::Stop),
+        MbResult::Ok);
+    EXPECT_EQ(look.background, QColor(255, 255, 255));
+    EXPECT_EQ(look.text, QColor(0, 0, 255));
+    // And every dialog made after it.
+    QDialog dialog;
+    dialog.ensurePolished(); // as it is shown: the class's palette is taken then
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_EQ(dialog.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+TEST_F(ShellRouting, MessageBoxesAreCaptionedAndColoured)
+{
+    ApplyDialogColours();
+    SetMessageBoxHook({});
+    SMessageBoxLook look;
+    ReadTheNextMessageBox(look);
     EXPECT_EQ(VytMessageBox(m_pFrame.get(), QStringLiteral("No entry found!"), MbIcon::Exclamation),
               MbResult::Ok);
-    EXPECT_EQ(caption, "Quorvanta Gravidel");
-    EXPECT_EQ(buttons, QStringList({"OK"}));
-    EXPECT_EQ(background, QColor(255, 255, 255));
-    EXPECT_EQ(text, QColor(0, 0, 255));
+    EXPECT_EQ(look.caption, "Quorvanta Gravidel");
+    EXPECT_EQ(look.buttons, QStringList({"OK"}));
+    EXPECT_EQ(look.background, QColor(255, 255, 255));
+    EXPECT_EQ(look.text, QColor(0, 0, 255));
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "core/VytDoc.h"
 #include "view/ViewLayout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
 
 namespace {
 
@@ -116,6 +119,58 @@ TEST_F(ShellStartup, TheWindowDrawnWithOnePaintThreadEqualsItDrawnWithOnePerCore
     pool->setMaxThreadCount(nStarted);
     ASSERT_FALSE(one.isNull());
     EXPECT_EQ(one, many);
+}
+
+// The start gives the dialogs their colours only once its main window and day are built, so that Qt looks
+// for no class palette as it makes and polishes their widgets. Every widget of the window must have the
+// palette it had when the colours came first, and the window must look the same; a dialog made after the
+// start has them.
+TEST_F(ShellStartup, TheWindowBuiltBeforeTheDialogColoursIsTheWindowBuiltAfterThem)
+{
+    const auto palettes = [](const CMainFrame* frame) {
+        std::vector<std::pair<QString, QPalette>> all;
+        for (const QWidget* widget : frame->findChildren<QWidget*>())
+            all.emplace_back(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('/') +
+                                 widget->objectName(),
+                             widget->palette());
+        return all;
+    };
+    CMainFrame* started = Start({}).MainFrame();
+    QDialog dialog;
+    dialog.ensurePolished(); // as it is shown: the class's palette is taken then
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_EQ(dialog.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    m_app->Splash()->hide();
+    QApplication::setActiveWindow(started);
+    QCoreApplication::processEvents();
+    const auto startedPalettes = palettes(started);
+    const QImage startedLook = started->grab().toImage();
+    started->hide();
+
+    // The same window built the way the start built it before, now that the colours are given.
+    CMainFrame after(nullptr, true);
+    after.LayOutForScreen();
+    after.DocManager().OnFileNew();
+    after.ShowMaximizedOnScreen();
+    QApplication::setActiveWindow(&after);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const auto afterPalettes = palettes(&after);
+    // What the start made after its first paint (the splash window, the program icon's widgets) is not in
+    // the window built here; every widget of this one is matched with its like, in order.
+    std::map<QString, std::vector<const QPalette*>> byKey;
+    for (const auto& [key, palette] : startedPalettes)
+        byKey[key].push_back(&palette);
+    std::map<QString, std::size_t> nSeen;
+    int nWidgets = 0;
+    for (const auto& [key, palette] : afterPalettes) {
+        const std::size_t n = nSeen[key]++;
+        ASSERT_LT(n, byKey[key].size()) << key.toStdString() << " is not in the started window";
+        EXPECT_TRUE(*byKey[key][n] == palette) << key.toStdString();
+        ++nWidgets;
+    }
+    EXPECT_GT(nWidgets, 100);
+    EXPECT_EQ(startedLook, after.grab().toImage());
 }
 
 TEST_F(ShellStartup, WaitForOpenGivesNoDayAndNoSplash)
