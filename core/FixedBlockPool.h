@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     CFixedBlockPool(const CFixedBlockPool&) = delete;
     CFixedBlockPool& operator=(const CFixedBlockPool&) = delete;
     // Frees every chunk; blocks still handed out become invalid.
-    ~CFixedBlockPool();
+    ~CFixedBlockPool() = default;
 
     // One uninitialised block, owned by the caller until Free. Throws std::bad_alloc when the heap is out.
     void* Allocate()
@@ -80,7 +81,7 @@ public:
     void Free(void* p) noexcept
     {
         assert(p != nullptr);
-        const bool bOwn = ChunkOf(p)->pOwner == this;
+        const bool bOwn = IsOwn(static_cast<const std::byte*>(p));
         m_pFree = ::new (p) SFreeBlock{m_pFree};
         if (!bOwn) [[unlikely]]
             m_bMixed = true;
@@ -98,30 +99,30 @@ private:
     {
         SFreeBlock* pNext;
     };
-    // The first block's room of every chunk: the pool it belongs to. A chunk is aligned to a power of two at
-    // least its size, so a block's chunk is its address with the low bits cleared.
-    struct SChunkHead
+    // Whether p lies in one of this pool's chunks: the one found last (blocks are mostly given back in runs
+    // from one chunk), else the one a search of the chunks by address finds.
+    bool IsOwn(const std::byte* p) noexcept
     {
-        const CFixedBlockPool* pOwner;
-    };
-
-    SChunkHead* ChunkOf(void* p) const
-    {
-        return reinterpret_cast<SChunkHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(m_nChunkAlignment - 1));
+        if (std::less_equal<>()(m_pHitFirst, p) && std::less<>()(p, m_pHitEnd)) [[likely]]
+            return true;
+        return FindOwnChunk(p);
     }
+    bool FindOwnChunk(const std::byte* p) noexcept;
     void NextChunk();
     void StartAgain();
 
     std::size_t m_nBlockSize;
     std::size_t m_nBlocksPerChunk;
-    std::size_t m_nChunkBytes;     // the head's room and nBlocksPerChunk blocks
-    std::size_t m_nChunkAlignment; // the power of two at least m_nChunkBytes
+    std::size_t m_nChunkBytes; // nBlocksPerChunk blocks
     SFreeBlock* m_pFree = nullptr;
     // The part of the chunk being handed out that never has been since the pool last started from its first.
     std::byte* m_pUnused = nullptr;
     std::byte* m_pChunkEnd = nullptr;
-    std::size_t m_nChunk = 0; // the chunk m_pUnused lies in
-    std::size_t m_nInUse = 0; // blocks of this pool handed out and not given back
-    bool m_bMixed = false;    // a block of another pool was given back here
-    std::vector<std::byte*> m_chunks;
+    std::size_t m_nChunk = 0;                           // the chunk m_pUnused lies in
+    std::size_t m_nInUse = 0;                           // blocks of this pool handed out and not given back
+    bool m_bMixed = false;                              // a block of another pool was given back here
+    std::vector<std::unique_ptr<std::byte[]>> m_chunks; // in the order taken
+    std::vector<const std::byte*> m_chunksByAddress;
+    const std::byte* m_pHitFirst = nullptr; // the chunk a block given back was last found in
+    const std::byte* m_pHitEnd = nullptr;
 };

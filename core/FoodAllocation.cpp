@@ -8,8 +8,7 @@
 
 namespace {
 
-// With the chunk's head, 2048 blocks of 16 bytes: 32 KiB a chunk.
-constexpr std::size_t FOOD_BLOCKS_PER_CHUNK = 2047;
+constexpr std::size_t FOOD_BLOCKS_PER_CHUNK = 2048;
 
 // One pool per thread, so no lock is needed. It is never destroyed: an entry may outlive its thread's end or
 // be destroyed during static destruction, and an entry freed on another thread joins that thread's pool,

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -273,6 +277,36 @@ TEST_P(FixedBlockPoolTest, RandomUseAgainstATableOfTheBlocksOut)
     while (!order.empty())
         giveBack(order.size() - 1, out.at(order.back()).pool);
 }
+
+#if defined(__GLIBC__) && !defined(GRAVIDEL_ADDRESS_SANITIZER)
+// The chunks take from the system about what their blocks need: chunks of 2047 or 2048 blocks of an entry's
+// size once came over-aligned, which left a hole of up to a chunk before each in the heap (a 30,000-entry day
+// held ~480 KB more than its entries) or, aligned wider, took a mapping of several chunks' size for each.
+TEST(FixedBlockPool, ChunksTakeFromTheSystemAboutWhatTheirBlocksNeed)
+{
+    const auto taken = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.arena + info.hblkhd);
+    };
+    constexpr std::size_t CHUNKS = 200; // more than any free room the heap may have had before
+    for (const std::size_t perChunk : {2047, 2048}) {
+        SCOPED_TRACE(std::to_string(perChunk) + " blocks to a chunk");
+        CFixedBlockPool pool(sizeof(CFood), alignof(CFood), perChunk);
+        std::vector<void*> blocks;
+        blocks.reserve(perChunk * CHUNKS);
+        const long long before = taken();
+        for (std::size_t i = 0; i < perChunk * CHUNKS; ++i)
+            blocks.push_back(pool.Allocate());
+        const long long grown = taken() - before;
+        ASSERT_EQ(pool.GetChunkCount(), CHUNKS);
+        const auto needed = static_cast<long long>(CHUNKS * perChunk * pool.GetBlockSize());
+        // An eighth more for the heap's own bookkeeping and the room it keeps at its top.
+        EXPECT_LT(grown, needed + needed / 8) << "the chunks' blocks need " << needed << " bytes";
+        for (void* p : blocks)
+            pool.Free(p);
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FixedBlockPoolTest,
                          testing::Values(SPoolCase{1, 1, 1}, SPoolCase{sizeof(CFood), alignof(CFood), 64},
