@@ -1,23 +1,30 @@
 // The pool of equal blocks behind food entries, and food entries taken from it.
 #include "core/FixedBlockPool.h"
 #include "core/Food.h"
+#include "core/Meal.h"
 
 #include <gtest/gtest.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -385,6 +392,82 @@ TEST(FoodAllocation, EntriesMadeOnAnotherThreadAreDestroyedHere)
         ASSERT_EQ(made[i]->m_nFood, i % BUILTIN_FOOD_COUNT) << i;
         ASSERT_EQ(made[i]->m_fServings, 1.5f) << i;
     }
+}
+
+#if defined(__GLIBC__)
+// A meal's entries made with the process's address space held a little above what it uses, so the heap runs
+// out midway: 0 when the meal keeps the entries made so far, each as it was given, and once they are
+// destroyed the pool hands out its blocks again without handing one out twice; otherwise what went wrong, on
+// stderr.
+int MakeAMealUntilTheHeapRunsOut()
+{
+    constexpr std::size_t COUNT = 1'000'000; // 16 MB of entries
+    std::vector<SFoodValue> values(COUNT);
+    for (std::size_t i = 0; i < COUNT; ++i)
+        values[i] = {static_cast<std::uint16_t>(i % BUILTIN_FOOD_COUNT), static_cast<float>(i % 7) * 0.5f};
+    CMeal meal;
+    rlimit saved{};
+    long nPages = 0;
+    std::ifstream("/proc/self/statm") >> nPages;
+    if (::getrlimit(RLIMIT_AS, &saved) != 0 || nPages <= 0)
+        return 2;
+    // Room for the meal's 8 MB of entry pointers and about 4 MB of entries.
+    rlimit held = saved;
+    held.rlim_cur = std::min<rlim_t>(saved.rlim_cur, static_cast<rlim_t>(nPages) *
+                                                             static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                                                         COUNT * sizeof(void*) + (rlim_t{4} << 20));
+    if (::setrlimit(RLIMIT_AS, &held) != 0)
+        return 2;
+    bool bRanOut = false;
+    try {
+        meal.AddEntries(values);
+    } catch (const std::bad_alloc&) {
+        bRanOut = true;
+    }
+    ::setrlimit(RLIMIT_AS, &saved);
+    const auto nMade = static_cast<std::size_t>(meal.GetSize());
+    if (!bRanOut || nMade == 0 || nMade >= COUNT) {
+        std::fprintf(stderr, "the heap ran out: %d, entries made: %zu\n", bRanOut ? 1 : 0, nMade);
+        return 1;
+    }
+    std::set<const CFood*> blocks;
+    for (std::size_t i = 0; i < nMade; ++i) {
+        const CFood* entry = meal.GetAt(static_cast<int>(i));
+        if (entry == nullptr || entry->m_nFood != values[i].nFood ||
+            entry->m_fServings != values[i].fServings || !blocks.insert(entry).second) {
+            std::fprintf(stderr, "entry %zu of %zu made is not the one given\n", i, nMade);
+            return 1;
+        }
+    }
+    // A meal made again beside one still held, after all of the first are back.
+    meal = CMeal();
+    CMeal kept;
+    kept.AddEntries(std::span(values).first(1000));
+    CMeal again;
+    again.AddEntries(std::span(values).first(nMade));
+    std::set<const CFood*> live;
+    for (const CMeal* m : {&kept, &again})
+        for (int i = 0; i < m->GetSize(); ++i)
+            if (!live.insert(m->GetAt(i)).second) {
+                std::fprintf(stderr, "an entry in use handed out again\n");
+                return 1;
+            }
+    return 0;
+}
+#endif
+
+// Run in a process of its own, started afresh, so that no other test has left the heap room to spare.
+TEST(FoodAllocationDeathTest, AMealMadeUntilTheHeapRunsOutKeepsTheEntriesMadeSoFar)
+{
+#if defined(__GLIBC__)
+    if (!BLOCK_POOLS_ENABLED) {
+        GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(MakeAMealUntilTheHeapRunsOut()), testing::ExitedWithCode(0), "");
+#else
+    GTEST_SKIP() << "the heap's behaviour at an address-space limit is known only with glibc";
+#endif
 }
 
 } // namespace
