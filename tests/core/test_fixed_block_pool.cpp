@@ -244,21 +244,27 @@ TEST_P(FixedBlockPoolTest, RandomUseAgainstATableOfTheBlocksOut)
         pools[pool]->Free(reinterpret_cast<void*>(at));
     };
     // Rounds of new pools, every other one with no block given back to another pool, so that the pools also
-    // start again from their first chunks.
+    // start again from their first chunks. Each round grows, shrinks until every block is back, and grows
+    // past what it held before, so the pools also hand out blocks never handed out since they started again.
+    const auto allBack = [&] {
+        while (!order.empty())
+            giveBack(order.size() - 1, out.at(order.back()).pool);
+    };
     for (int step = 0; step < 40000; ++step) {
         const int round = step / 4000;
+        const int inRound = step % 4000;
         const bool bAcross = round % 2 == 1;
-        if (step % 4000 == 0) {
-            while (!order.empty())
-                giveBack(order.size() - 1, out.at(order.back()).pool);
+        const bool bGrowing = inRound < 1000 || inRound >= 1500;
+        if (inRound == 0) {
+            allBack();
             for (auto& p : pools)
                 p = std::make_unique<CFixedBlockPool>(c.nSize, c.nAlignment, c.nPerChunk);
         }
         const std::size_t pool = random() % pools.size();
         const unsigned what = random() % 100;
-        if (what < 30) {
+        if (what < (bGrowing ? 40u : 15u)) {
             take(static_cast<unsigned char*>(pools[pool]->Allocate()), pool);
-        } else if (what < 50) {
+        } else if (what < (bGrowing ? 55u : 20u)) {
             const std::size_t want = 1 + random() % (2 * c.nPerChunk + 2);
             std::size_t got = 0;
             auto* run = reinterpret_cast<unsigned char*>(pools[pool]->AllocateRun(want, got));
@@ -266,7 +272,7 @@ TEST_P(FixedBlockPoolTest, RandomUseAgainstATableOfTheBlocksOut)
             ASSERT_LE(got, std::min(want, c.nPerChunk));
             for (std::size_t i = 0; i < got; ++i)
                 take(run + i * block, pool);
-        } else if (what < 98) {
+        } else if (bGrowing || what < 98) {
             if (order.empty())
                 continue;
             const std::size_t k = random() % order.size();
@@ -274,15 +280,14 @@ TEST_P(FixedBlockPoolTest, RandomUseAgainstATableOfTheBlocksOut)
             const std::size_t owner = out.at(order[k]).pool;
             giveBack(k, bAcross && random() % 10 == 0 ? pool : owner);
         } else {
-            // Every block back, each to the pool that handed it out, from the last taken.
-            while (!order.empty())
-                giveBack(order.size() - 1, out.at(order.back()).pool);
+            allBack();
         }
+        if (inRound == 1499)
+            allBack();
         if (testing::Test::HasFailure())
             break;
     }
-    while (!order.empty())
-        giveBack(order.size() - 1, out.at(order.back()).pool);
+    allBack();
 }
 
 #if defined(__GLIBC__) && !defined(GRAVIDEL_ADDRESS_SANITIZER)
