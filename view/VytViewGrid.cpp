@@ -9,6 +9,7 @@
 #include "view/ViewFormulas.h"
 #include "view/VytViewText.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -117,18 +118,38 @@ void CVytView::paintEvent(QPaintEvent* event)
     painter.fillRect(event->rect(), color);
 }
 
+namespace {
+
+// Whether a style sheet applies to widget: the application's, or one of widget's own or of a widget above it.
+bool UnderStyleSheet(const QWidget* widget)
+{
+    if (!qApp->styleSheet().isEmpty())
+        return true;
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (!w->styleSheet().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CVytView::UpdateOpaqueness()
 {
     // The paint fills the whole view with a stored colour, which is always opaque, or with the palette's
     // window colour: when that is opaque too, nothing under the view shows, and the scroll area need not
-    // paint its background there first.
-    setAttribute(Qt::WA_OpaquePaintEvent, palette().color(QPalette::Window).alpha() == 255);
+    // paint its background there first. Not under a style sheet: the backgrounds it draws (the scroll
+    // area's, the view's own) may be gradients, whose pixels depend on the region they are painted in,
+    // which the view would then cut.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 palette().color(QPalette::Window).alpha() == 255 && !UnderStyleSheet(this));
 }
 
 void CVytView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    // A style sheet set or taken away anywhere above the view changes its style (and mostly its palette).
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         UpdateOpaqueness();
     }
 }

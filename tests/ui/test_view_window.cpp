@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -165,6 +166,85 @@ TEST_F(ViewWindow, TheDayWindowLooksTheSameWithTheViewPaintingOpaquely)
             EXPECT_EQ(view->grab().toImage().pixelColor(1, 1), fill);
         }
     }
+}
+
+// A style sheet (the application's or the day window's own) may give the scroll area, the view or every
+// widget a background, and a palette may hold gradients; a gradient's pixels depend on the region it is
+// painted in, so the window must look as it did with the scroll area's background painted under the view:
+// maximized, and restored to a size that leaves a strip of the scroll area beside the view.
+TEST_F(ViewWindow, TheDayWindowLooksTheSameUnderAStyleSheetOrAGradient)
+{
+    m_pFrame->resize(1024, 768);
+    m_pFrame->show();
+    Manager().OnFileNew();
+    Settle();
+    auto* view = qobject_cast<CVytView*>(Manager().ActiveView());
+    ASSERT_NE(view, nullptr);
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* above = view->parentWidget(); above != nullptr && sub == nullptr;
+         above = above->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(above);
+    ASSERT_NE(sub, nullptr);
+    const QPalette platform = sub->palette();
+    QPalette gradient = platform;
+    QLinearGradient ramp(0, 0, 900, 700);
+    ramp.setColorAt(0, Qt::white);
+    ramp.setColorAt(1, QColor(30, 60, 200));
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Dark})
+        gradient.setBrush(role, ramp);
+    const QLatin1String diagonal(
+        "QWidget { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 white, stop:1 blue) }");
+    struct SCase
+    {
+        const char* what;
+        QLatin1String appSheet;
+        QLatin1String windowSheet;
+        bool bGradientPalette;
+    } cases[] = {
+        {"gradient on every widget", diagonal, {}, false},
+        {"gradient on the scroll area's viewport",
+         QLatin1String("QWidget#qt_scrollarea_viewport { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #fff, stop:1 #37a) }"),
+         {},
+         false},
+        {"gradient on the view",
+         QLatin1String("CVytView { background: qradialgradient(cx:0.5, cy:0.5, radius:0.7, stop:0 yellow, "
+                       "stop:1 green) }"),
+         {},
+         false},
+        {"dark colours", QLatin1String("QWidget { background-color: #202020; color: #e0e0e0 }"), {}, false},
+        {"the day window's own sheet", {}, diagonal, false},
+        {"a gradient in the day window's palette", {}, {}, true},
+    };
+    for (const SCase& c : cases) {
+        for (bool bMaximized : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (bMaximized ? ", maximized" : ", restored"));
+            qApp->setStyleSheet(c.appSheet);
+            sub->setStyleSheet(c.windowSheet);
+            sub->setPalette(c.bGradientPalette ? gradient : platform);
+            if (bMaximized) {
+                sub->showMaximized();
+            } else {
+                sub->showNormal();
+                sub->setGeometry(0, 0, 700, 500);
+            }
+            Settle();
+            const bool bOpaque = view->testAttribute(Qt::WA_OpaquePaintEvent);
+            const QImage painted = m_pFrame->grab().toImage();
+            // The old way: the scroll area's background first, the view over it.
+            view->setAttribute(Qt::WA_OpaquePaintEvent, false);
+            const QImage underneath = m_pFrame->grab().toImage();
+            view->setAttribute(Qt::WA_OpaquePaintEvent, bOpaque);
+            ASSERT_EQ(painted.size(), underneath.size());
+            EXPECT_TRUE(painted == underneath) << "the window's pixels changed";
+        }
+    }
+    qApp->setStyleSheet(QString());
+    sub->setStyleSheet(QString());
+    sub->setPalette(platform);
+    Settle();
+    // Without a sheet and with a plain colour the view is marked opaque again.
+    EXPECT_TRUE(view->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 TEST_F(ViewWindow, AWheelOverABoxWithoutTheFocusScrollsTheFormInstead)
