@@ -113,7 +113,8 @@ private:
 
 // ---------------------------------------------------------------------------------------------------------------
 
-CMainFrame::CMainFrame(QWidget* parent, bool bDayFollows) : QMainWindow(parent), m_bDayFollows(bDayFollows)
+CMainFrame::CMainFrame(QWidget* parent, bool bDayFollows, bool bCommandsHeld)
+    : QMainWindow(parent), m_nCommandHolds(bCommandsHeld ? 1 : 0), m_bDayFollows(bDayFollows)
 {
     InitShellResources();
     InitDesktopResources();
@@ -278,6 +279,23 @@ bool CMainFrame::RouteCommand(unsigned id)
 void CMainFrame::UpdateCommands()
 {
     UpdateMenuBar();
+    if (m_nCommandHolds > 0)
+        m_bActionStatesDue = true;
+    else
+        UpdateActionStates();
+    UpdateTitle();
+}
+
+void CMainFrame::ReleaseCommands()
+{
+    if (m_nCommandHolds == 0 || --m_nCommandHolds > 0 || !m_bActionStatesDue)
+        return;
+    m_bActionStatesDue = false;
+    UpdateActionStates();
+}
+
+void CMainFrame::UpdateActionStates()
+{
     for (const auto& [id, action] : m_actions) {
         if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + CRecentFileList::MAX_FILES)
             continue;
@@ -285,7 +303,6 @@ void CMainFrame::UpdateCommands()
     }
     m_actions[ID_VIEW_TOOLBAR]->setChecked(m_pToolBar && !m_pToolBar->isHidden());
     m_actions[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
-    UpdateTitle();
 }
 
 void CMainFrame::UpdateTitle()

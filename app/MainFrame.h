@@ -30,8 +30,9 @@ class CMainFrame : public QMainWindow, public ICommandTarget
 public:
     // Builds the window with its menus, toolbar and status bar; it is shown by ShowMaximizedOnScreen. With
     // bDayFollows (a new day is made at once) the menu bar is filled with the day's menus from the start,
-    // instead of the menus without a day first, until SetDayFollows(false).
-    explicit CMainFrame(QWidget* parent = nullptr, bool bDayFollows = false);
+    // instead of the menus without a day first, until SetDayFollows(false). With bCommandsHeld the frame
+    // starts with its commands held (see HoldCommands), for the caller to release.
+    explicit CMainFrame(QWidget* parent = nullptr, bool bDayFollows = false, bool bCommandsHeld = false);
     ~CMainFrame() override;
 
     // Shows the window maximized, giving it the screen's available area itself where no window manager does.
@@ -67,6 +68,12 @@ public:
     bool IsCommandEnabled(unsigned id);
     // Brings every action's enabled and checked state, the menus and the title up to date.
     void UpdateCommands();
+    // While the commands are held, UpdateCommands brings the menus and the title up to date at once but
+    // leaves the actions' states to the last ReleaseCommands, which asks for them once if any were due.
+    // Start-up holds them while it builds the window and its day, when nothing draws the window or reaches
+    // an action in between.
+    void HoldCommands() { ++m_nCommandHolds; }
+    void ReleaseCommands();
 
     // The frame's own commands: the Window menu, the toolbar and status bar switches, the Tools commands with
     // no day open.
@@ -100,6 +107,8 @@ private:
     void ShowGreyedPrompt(QMenu* menu, const QPoint& pos);
 
     void UpdateMenuBar();
+    // Every action's enabled state (recent files keep their own) and the two switches' checks.
+    void UpdateActionStates();
     // Gives the window the primary screen's available area.
     void FitToScreen();
     void UpdateTitle();
@@ -128,6 +137,8 @@ private:
     std::unique_ptr<CAppTarget> m_pAppTarget;
 
     std::map<unsigned, QAction*> m_actions;
+    int m_nCommandHolds = 0;
+    bool m_bActionStatesDue = false; // asked for while the commands were held
     std::vector<QAction*> m_windowActions;
     bool m_bGreyedPrompt = false; // the status bar shows a greyed menu item's prompt
     QMenu* m_pFileMenuNoDay = nullptr;

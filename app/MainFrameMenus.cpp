@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // Longest path a recent-file item shows; longer ones lose folders from the middle.
@@ -201,6 +204,8 @@ void CMainFrame::CreateStatusBar()
         new QLabel(QString::fromStdString(LoadString(IDS_IDLE_MESSAGE).value_or(std::string())), bar);
     m_pMessage->setObjectName(QStringLiteral("MessagePane"));
     bar->addWidget(m_pMessage, 1);
+    // The panes' fonts are alike as they are made; the widest name is measured once for each font.
+    std::optional<std::pair<QFont, int>> measured;
     for (const auto& [id, text] : {std::pair{ID_INDICATOR_CAPS, "CAP"}, std::pair{ID_INDICATOR_NUM, "NUM"},
                                    std::pair{ID_INDICATOR_SCRL, "SCRL"}}) {
         auto* pane = new QLabel(bar);
@@ -208,7 +213,9 @@ void CMainFrame::CreateStatusBar()
         pane->setAlignment(Qt::AlignCenter);
         pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // The pane keeps its width when its text is off, as the key's name fits it.
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+        if (!measured || measured->first != pane->font())
+            measured.emplace(pane->font(), pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")));
+        pane->setMinimumWidth(measured->second + 12);
         bar->addPermanentWidget(pane);
         m_indicators[id] = pane;
     }

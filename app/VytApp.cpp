@@ -92,7 +92,11 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     // The frame reads the recent-file list as it is made. A new day follows at once, so the menu bar gets
     // the day's menus straight away rather than being filled twice.
     const bool bNewDay = commandLine.action == StartAction::NewDay;
-    m_pMainFrame = std::make_unique<CMainFrame>(nullptr, bNewDay);
+    // The actions' states are asked for once, when the window and its day are built: until then nothing
+    // draws the window or reaches an action. A day opened from a path may bring a message, which shows the
+    // window behind it; that start asks as the frame goes.
+    const bool bHoldCommands = commandLine.action != StartAction::OpenFile;
+    m_pMainFrame = std::make_unique<CMainFrame>(nullptr, bNewDay, bHoldCommands);
     // A new day is built into the still hidden window, laid out for the screen, so that the window appears
     // with its whole picture instead of standing empty while the day is made. A day opened from a path
     // follows the showing: a message about the file needs the window behind it.
@@ -136,6 +140,8 @@ bool CVytApp::InitInstance(const CCommandLine& commandLine)
     }
     m_pMainFrame->SetDayFollows(false); // the menus now follow the days really open
     m_pMainFrame->UpdateCommands();
+    if (bHoldCommands)
+        m_pMainFrame->ReleaseCommands();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "test_shell_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +15,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+
+#include <set>
 
 namespace {
 
@@ -282,6 +286,31 @@ TEST_F(ShellMenus, StatusBarShowsIdleTextPromptsAndLockPanes)
     EXPECT_EQ(panes, QStringList({"CAP", "NUM", "SCRL"}));
     for (unsigned id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
         EXPECT_TRUE(m_pFrame->IndicatorText(id).isEmpty());
+}
+
+// Each lock pane is as wide as "SCRL" in its own font, plus its margins, whatever font the program is given.
+TEST_F(ShellMenus, TheLockPanesFitTheLongestKeyNameInTheirFont)
+{
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPointSize(22);
+    QFont serif(QStringLiteral("DejaVu Serif"), 13);
+    QFont spaced = original;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    std::set<int> widths;
+    for (const QFont& font : {original, large, serif, spaced}) {
+        QApplication::setFont(font);
+        CMainFrame frame;
+        for (const char* name : {"CAP", "NUM", "SCRL"}) {
+            auto* pane = frame.statusBar()->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(pane, nullptr) << name;
+            const int width = QFontMetrics(pane->font()).horizontalAdvance(QStringLiteral("SCRL")) + 12;
+            EXPECT_EQ(pane->minimumWidth(), width) << name << " in " << font.toString().toStdString();
+            widths.insert(width);
+        }
+    }
+    QApplication::setFont(original);
+    EXPECT_GE(widths.size(), 3u) << "the fonts give the panes different widths";
 }
 
 TEST_F(ShellMenus, TitleFollowsTheActiveDay)

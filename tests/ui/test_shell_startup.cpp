@@ -10,12 +10,14 @@
 #include "core/VytDoc.h"
 #include "view/ViewLayout.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +29,8 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <optional>
+#include <ostream>
 
 namespace {
 
@@ -171,6 +175,110 @@ TEST_F(ShellStartup, TheWindowBuiltBeforeTheDialogColoursIsTheWindowBuiltAfterTh
     }
     EXPECT_GT(nWidgets, 100);
     EXPECT_EQ(startedLook, after.grab().toImage());
+}
+
+// Every action as a user finds it: its text, key, prompt, enabled and checked state, and whether it shows.
+struct CActionState
+{
+    unsigned id;
+    QString text;
+    QKeySequence key;
+    QString prompt;
+    bool bEnabled;
+    bool bChecked;
+    bool bVisible;
+    bool operator==(const CActionState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CActionState& state)
+{
+    return out << state.id << " \"" << state.text.toStdString() << "\" " << state.key.toString().toStdString()
+               << (state.bEnabled ? " enabled" : " greyed") << (state.bChecked ? " checked" : "")
+               << (state.bVisible ? "" : " hidden");
+}
+
+std::vector<CActionState> ActionStates(const CMainFrame& frame)
+{
+    std::vector<CActionState> states;
+    for (const QAction* action : frame.actions())
+        states.push_back({action->data().toUInt(), action->text(), action->shortcut(), action->statusTip(),
+                          action->isEnabled(), action->isChecked(), action->isVisible()});
+    return states;
+}
+
+// Records the actions of the main window as its first paint finds them.
+class CActionsAtFirstPaint : public QObject
+{
+public:
+    std::optional<std::vector<CActionState>> states;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !states)
+            if (auto* frame = qobject_cast<CMainFrame*>(watched))
+                states = ActionStates(*frame);
+        return false;
+    }
+};
+
+// The start asks for the actions' states once, when its window and day are built, instead of at each step.
+// What its first paint shows, and what the actions are afterwards, must be what asking at every step gave:
+// the same frame made without holding its commands, taken through the start's steps.
+TEST_F(ShellStartup, TheActionsAtTheFirstPaintAndAfterAreThoseOfAFrameAskingAtEveryStep)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    const QString day = m_dir.filePath(QStringLiteral("day.qdy"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GRAVIDEL_TEST_DATA "/example45.qdy"), day));
+    const std::string dayArg = QFile::encodeName(day).toStdString();
+    const std::string missingArg =
+        QFile::encodeName(m_dir.filePath(QStringLiteral("none.qdy"))).toStdString();
+    const struct
+    {
+        std::vector<std::string> args;
+        bool bNewDay;
+        std::string path;
+    } cases[] = {
+        {{}, true, ""}, {{"-e"}, false, ""}, {{dayArg}, false, dayArg}, {{missingArg}, false, missingArg}};
+    for (const auto& c : cases) {
+        const std::string label = c.args.empty() ? std::string("(new day)") : c.args[0];
+        std::vector<CActionState> expected;
+        {
+            CMainFrame asking(nullptr, c.bNewDay);
+            if (c.bNewDay) {
+                asking.LayOutForScreen();
+                asking.DocManager().OnFileNew();
+            }
+            asking.ShowMaximizedOnScreen();
+            if (!c.path.empty())
+                asking.DocManager().OpenDocumentFile(QFile::decodeName(QByteArray::fromStdString(c.path)));
+            asking.SetDayFollows(false);
+            asking.UpdateCommands();
+            QApplication::setActiveWindow(&asking);
+            settle();
+            expected = ActionStates(asking);
+            asking.DocManager().CloseAllDocuments();
+        }
+        ASSERT_GT(expected.size(), 30u);
+        // The case tells something apart: a day open enables saving, none leaves it greyed.
+        const auto save = std::find_if(expected.begin(), expected.end(),
+                                       [](const CActionState& state) { return state.id == ID_FILE_SAVE; });
+        ASSERT_NE(save, expected.end());
+        EXPECT_EQ(save->bEnabled, c.bNewDay || c.path == dayArg) << label;
+
+        CActionsAtFirstPaint watch;
+        qApp->installEventFilter(&watch);
+        CMainFrame* frame = Start(c.args).MainFrame();
+        qApp->removeEventFilter(&watch);
+        ASSERT_TRUE(watch.states.has_value()) << label;
+        EXPECT_EQ(*watch.states, expected) << label << ": at the first paint";
+        settle();
+        EXPECT_EQ(ActionStates(*frame), expected) << label << ": after the start";
+        m_app.reset();
+    }
 }
 
 TEST_F(ShellStartup, WaitForOpenGivesNoDayAndNoSplash)
