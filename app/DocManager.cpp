@@ -64,7 +64,7 @@ bool SameTarget(const QString& a, const QString& b)
 class CChildFrame : public QMdiSubWindow
 {
 public:
-    explicit CChildFrame(CDocManager* pManager) : m_pManager(pManager) {}
+    CChildFrame(CDocManager* pManager, QWidget* parent) : QMdiSubWindow(parent), m_pManager(pManager) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -255,7 +255,9 @@ CVytDoc* CDocManager::AddDocument(std::unique_ptr<CVytDoc> doc)
     {
         // No picture is read for the menu-bar label the window makes (see CApplicationIconStandIn).
         const CApplicationIconStandIn standIn(dayIcon);
-        frame = new CChildFrame(this);
+        // Made where the area keeps it, the window and its view are not moved, with their palettes and fonts
+        // handed down again, once built.
+        frame = new CChildFrame(this, m_bFramesMadeInArea ? m_pArea->viewport() : nullptr);
     }
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowIcon(dayIcon);

@@ -111,6 +111,9 @@ public:
     CRecentFileList& RecentFiles() { return m_recent; }
 
     void SetViewFactory(ViewFactory factory) { m_viewFactory = std::move(factory); }
+    // A day window is made inside the area's viewport, so that the area's taking it in moves nothing; made
+    // apart (false) it is moved in as the area takes it, the way the two are compared.
+    void SetFramesMadeInArea(bool bInArea) { m_bFramesMadeInArea = bInArea; }
     void SetOpenPathChooser(PathChooser chooser) { m_askOpenPath = std::move(chooser); }
     void SetSavePathChooser(PathChooser chooser) { m_askSavePath = std::move(chooser); }
     // Asks for File Export's file and type, given the proposed path; nothing cancels.
@@ -146,6 +149,7 @@ private:
     int m_nUntitledCount = 0;
     CRecentFileList m_recent;
     ViewFactory m_viewFactory;
+    bool m_bFramesMadeInArea = true;
     PathChooser m_askOpenPath;
     PathChooser m_askSavePath;
     ExportChooser m_askExportTarget;

@@ -17,8 +17,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -279,6 +283,139 @@ TEST_F(ShellStartup, TheActionsAtTheFirstPaintAndAfterAreThoseOfAFrameAskingAtEv
         EXPECT_EQ(ActionStates(*frame), expected) << label << ": after the start";
         m_app.reset();
     }
+}
+
+// Where a widget sits below the main window: each step the index among its parent's widgets and its class.
+QString WidgetPath(const QWidget* widget, const QWidget* top)
+{
+    if (!widget)
+        return QStringLiteral("none");
+    QStringList steps;
+    for (const QWidget* w = widget; w && w != top; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        const qsizetype index =
+            parent ? parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).indexOf(w) : -1;
+        steps.prepend(QStringLiteral("%1:%2").arg(index).arg(QLatin1String(w->metaObject()->className())));
+    }
+    return steps.join(QLatin1Char('/'));
+}
+
+// A frame's day windows taken through a start and what a user does next, with every signal the frame
+// listens to and the windows' state after each step; and the main window's pictures on the way.
+std::pair<QStringList, std::vector<QImage>> DayWindowsThroughAStart(bool bFramesInArea,
+                                                                    const QString& dayPath)
+{
+    QStringList log;
+    std::vector<QImage> looks;
+    CMainFrame frame(nullptr, true);
+    CDocManager& manager = frame.DocManager();
+    manager.SetFramesMadeInArea(bFramesInArea);
+    QMdiArea* area = frame.MdiArea();
+    const auto index = [area](const QMdiSubWindow* window) {
+        return area->subWindowList(QMdiArea::CreationOrder).indexOf(window);
+    };
+    QObject::connect(area, &QMdiArea::subWindowActivated, &frame, [&](QMdiSubWindow* window) {
+        log << QStringLiteral("activated %1").arg(index(window));
+    });
+    QObject::connect(&manager, &CDocManager::DocumentsChanged, &frame, [&] { log << "documents"; });
+    QObject::connect(&manager, &CDocManager::FrameStateChanged, &frame, [&] { log << "frame state"; });
+    QObject::connect(&frame, &QWidget::windowTitleChanged, &frame,
+                     [&](const QString& title) { log << QStringLiteral("title ") + title; });
+    QObject::connect(qApp, &QApplication::focusChanged, &frame, [&](QWidget* old, QWidget* now) {
+        log << QStringLiteral("focus %1 > %2").arg(WidgetPath(old, &frame), WidgetPath(now, &frame));
+    });
+    const auto settle = [] {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    const auto state = [&](const char* step) {
+        log << QLatin1String(step);
+        for (QMdiArea::WindowOrder order :
+             {QMdiArea::CreationOrder, QMdiArea::StackingOrder, QMdiArea::ActivationHistoryOrder}) {
+            QStringList indices;
+            for (const QMdiSubWindow* window : area->subWindowList(order))
+                indices << QString::number(index(window));
+            log << QStringLiteral("order %1: %2").arg(order).arg(indices.join(QLatin1Char(' ')));
+        }
+        log << QStringLiteral("current %1 active %2")
+                   .arg(index(area->currentSubWindow()))
+                   .arg(index(area->activeSubWindow()));
+        for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder)) {
+            const QRect g = window->geometry();
+            log << QStringLiteral("window %1: %2,%3 %4x%5 state %6 flags %7 visible %8 title '%9' parent %10")
+                       .arg(index(window))
+                       .arg(g.x())
+                       .arg(g.y())
+                       .arg(g.width())
+                       .arg(g.height())
+                       .arg(window->windowState().toInt())
+                       .arg(window->windowFlags().toInt())
+                       .arg(window->isVisible())
+                       .arg(window->windowTitle())
+                       .arg(WidgetPath(window->parentWidget(), &frame));
+            log << QStringLiteral("  focus %1").arg(WidgetPath(window->focusWidget(), &frame));
+            looks.push_back(window->windowIcon().pixmap(16, 16).toImage());
+        }
+        log << QStringLiteral("frame focus %1 title '%2'")
+                   .arg(WidgetPath(frame.focusWidget(), &frame), frame.windowTitle());
+        log << QStringLiteral("corner %1")
+                   .arg(WidgetPath(frame.menuBar()->cornerWidget(Qt::TopRightCorner), &frame));
+    };
+
+    frame.LayOutForScreen();
+    manager.OnFileNew();
+    state("new day, hidden");
+    frame.ShowMaximizedOnScreen();
+    QApplication::setActiveWindow(&frame);
+    settle();
+    state("shown");
+    looks.push_back(frame.grab().toImage());
+    manager.OnFileNew();
+    settle();
+    state("second day");
+    looks.push_back(frame.grab().toImage());
+    manager.OpenDocumentFile(dayPath);
+    settle();
+    state("opened");
+    looks.push_back(frame.grab().toImage());
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
+    area->setActiveSubWindow(windows.value(0));
+    settle();
+    state("first again");
+    windows.value(0)->showNormal();
+    settle();
+    state("restored");
+    looks.push_back(frame.grab().toImage());
+    area->tileSubWindows();
+    settle();
+    state("tiled");
+    looks.push_back(frame.grab().toImage());
+    frame.SetProgramIcon();
+    manager.OnFileNew();
+    settle();
+    state("after the program icon");
+    looks.push_back(frame.grab().toImage());
+    manager.CloseAllDocuments();
+    return {log, looks};
+}
+
+// A day window is made inside the MDI area's viewport, so that the area's taking it in moves nothing. The
+// windows, the signals the frame listens to and the pictures must be those of windows made apart and moved
+// in: at the start, with the window shown, for a file, activated again, restored, tiled.
+TEST_F(ShellStartup, DayWindowsMadeInTheAreaAreThoseMadeApartAndMovedIn)
+{
+    const QString day = m_dir.filePath(QStringLiteral("day.qdy"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GRAVIDEL_TEST_DATA "/example45.qdy"), day));
+    const auto [apartLog, apartLooks] = DayWindowsThroughAStart(false, day);
+    const auto [inAreaLog, inAreaLooks] = DayWindowsThroughAStart(true, day);
+    ASSERT_TRUE(apartLog.contains(QStringLiteral("activated 2")));
+    ASSERT_GT(apartLooks.size(), 10u);
+    EXPECT_EQ(inAreaLog.join(QLatin1Char('\n')).toStdString(),
+              apartLog.join(QLatin1Char('\n')).toStdString());
+    ASSERT_EQ(inAreaLooks.size(), apartLooks.size());
+    for (std::size_t i = 0; i < apartLooks.size(); ++i)
+        EXPECT_TRUE(inAreaLooks[i] == apartLooks[i]) << "picture " << i;
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 TEST_F(ShellStartup, WaitForOpenGivesNoDayAndNoSplash)
